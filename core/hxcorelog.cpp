@@ -1,0 +1,3 @@
+#include "hxcorelog.h"
+
+Q_LOGGING_CATEGORY(hxCoreLog, "hx.core", QtWarningMsg)
