@@ -1,0 +1,109 @@
+#include "hxfileutils.h"
+
+#include "hxcorelog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// True when path lies strictly inside root (both absolute and cleaned).
+bool isStrictlyInside(const QString &path, const QString &root)
+{
+    if (root.isEmpty())
+        return false;
+    const QString cleanRoot = QDir::cleanPath(QFileInfo(root).absoluteFilePath());
+    const QString cleanPath = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    const QString prefix = cleanRoot.endsWith(QLatin1Char('/')) ? cleanRoot : cleanRoot + QLatin1Char('/');
+    return cleanPath.startsWith(prefix) && cleanPath.size() > prefix.size();
+}
+
+void removeTree(const QString &folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !entry.isDir()) {
+            if (!QFile::remove(entry.absoluteFilePath()))
+                qCWarning(hxCoreLog).noquote() << "removeDirRecursively: cannot remove" << entry.absoluteFilePath();
+        } else {
+            removeTree(entry.absoluteFilePath());
+            QDir().rmdir(entry.absoluteFilePath());
+        }
+    }
+}
+
+} // namespace
+
+bool makeDir(const QString &path)
+{
+    return QDir().mkdir(path);
+}
+
+bool removeDirRecursively(const QString &path, const QString &stopRoot)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return QFile::remove(path);
+    if (!info.isDir())
+        return true;
+
+    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
+    removeTree(absolute);
+    if (!QDir().rmdir(absolute)) {
+        qCWarning(hxCoreLog).noquote() << "removeDirRecursively: folder kept, not empty or not removable:" << absolute;
+        return false;
+    }
+
+    QString parent = QFileInfo(absolute).absolutePath();
+    while (isStrictlyInside(parent, stopRoot) && QDir().rmdir(parent))
+        parent = QFileInfo(parent).absolutePath();
+    return true;
+}
+
+bool renameDir(const QString &oldPath, const QString &newPath)
+{
+    return QDir().rename(oldPath, newPath);
+}
+
+bool renameFile(const QString &oldPath, const QString &newPath)
+{
+    return QFile::rename(oldPath, newPath);
+}
+
+bool removeFile(const QString &path)
+{
+    return QFile::remove(path);
+}
+
+QString currentDateTimeText(const QString &format)
+{
+    return QDateTime::currentDateTime().toString(format);
+}
+
+bool copyFile(QString source, QString destination, bool overwrite)
+{
+    source.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    destination.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (source == destination)
+        return true;
+    if (!QFile::exists(source))
+        return false;
+    if (overwrite && QFile::exists(destination))
+        QFile::remove(destination);
+    return QFile::copy(source, destination);
+}
+
+QString fileBaseName(const QString &path)
+{
+    return QFileInfo(path).baseName();
+}
+
+QString fileSuffix(const QString &path)
+{
+    return QFileInfo(path).suffix();
+}

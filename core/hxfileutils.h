@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+// File, folder and clock helpers. Each reports failure by its result and holds no state.
+
+// Creates the last level of the path only (its parent must exist).
+// True when it was created; false when it exists already or cannot be made.
+bool makeDir(const QString &path);
+
+// Removes the folder tree at path: visible files and folders, in name order ignoring
+// case. Hidden and system entries are neither listed nor removed, so they keep their
+// folder. Symbolic links are removed themselves, never followed (a path that is a link
+// loses only the link). Afterwards each parent left empty is removed too, climbing no
+// further than stopRoot, which itself is never removed; parents are left alone when
+// path does not lie inside stopRoot.
+// True when the folder is gone (also when it never existed); false for an empty path
+// or when something kept the folder.
+bool removeDirRecursively(const QString &path, const QString &stopRoot);
+
+// Renames or moves a folder (or a file); true on success.
+bool renameDir(const QString &oldPath, const QString &newPath);
+
+// Renames a file; false when the new name exists already or the rename fails.
+bool renameFile(const QString &oldPath, const QString &newPath);
+
+// Deletes a file; false when it does not exist or cannot be deleted.
+bool removeFile(const QString &path);
+
+// The current local date and time in a QDateTime format ("yyyy-MM-dd hh:mm:ss").
+QString currentDateTimeText(const QString &format);
+
+// Copies a file. Paths are compared after turning '\' into '/': the same file twice
+// is a success that copies nothing. An existing destination is replaced only when
+// overwrite is set. False when the source is missing or the copy fails.
+bool copyFile(QString source, QString destination, bool overwrite);
+
+// The file name without folder up to its first '.' ("archive.tar.gz" → "archive").
+QString fileBaseName(const QString &path);
+
+// The part after the last '.' of the file name, empty when there is none ("archive.tar.gz" → "gz").
+QString fileSuffix(const QString &path);

@@ -1,0 +1,404 @@
+#include "hxglobalconfig.h"
+
+#include "hxapppaths.h"
+#include "hxcorelog.h"
+#include "hxjsonfile.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMap>
+#include <QObject>
+#include <QSettings>
+
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using Config = hxGlobalConfig;
+
+const char kSettingsFile[] = "user/selfdefine.json";
+const char kStandParamFile[] = "user/standparam.ini";
+const char kBadCopySuffix[] = ".bad";
+
+// One recognised key of selfdefine.json. read() gets QJsonValue::Undefined for a
+// missing key and returns false when a present value has the wrong type (the key's
+// default is then used).
+struct SettingKey
+{
+    const char *section; // nullptr: a top-level key
+    const char *key;
+    const char *expected; // what read() accepts, for the log line
+    std::function<bool(Config &, const QJsonValue &)> read;
+    std::function<void(Config &)> whenSectionAbsent; // empty: the field keeps its value
+    std::function<QJsonValue(Config &)> write;       // empty: never written
+};
+
+// A field of the settings object as a reference, for the key table.
+#define HX_FIELD(member) [](Config & c) -> decltype((c.member)) { return c.member; }
+
+std::optional<int> wholeNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::floor(number) || number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(number);
+}
+
+template <typename Field, typename Value>
+std::function<void(Config &)> assignWhenAbsent(Field field, std::optional<Value> absent)
+{
+    if (!absent)
+        return {};
+    const Value value = *absent;
+    return [field, value](Config &c) { field(c) = value; };
+}
+
+template <typename Field>
+SettingKey intKey(const char *section, const char *key, Field field, int keyDefault,
+                  std::optional<int> whenAbsent = std::nullopt)
+{
+    return {section, key, "a whole number",
+            [field, keyDefault](Config &c, const QJsonValue &v) {
+                const std::optional<int> number = wholeNumber(v);
+                field(c) = number.value_or(keyDefault);
+                return number.has_value();
+            },
+            assignWhenAbsent(field, whenAbsent),
+            [field](Config &c) { return QJsonValue(field(c)); }};
+}
+
+template <typename Field>
+SettingKey boolKey(const char *section, const char *key, Field field, bool keyDefault)
+{
+    return {section, key, "true or false",
+            [field, keyDefault](Config &c, const QJsonValue &v) {
+                field(c) = v.isBool() ? v.toBool() : keyDefault;
+                return v.isBool();
+            },
+            {},
+            [field](Config &c) { return QJsonValue(field(c)); }};
+}
+
+// A switch stored as 1 or 0: any non-zero number is on, everything else off.
+template <typename Field>
+SettingKey numberSwitchKey(const char *section, const char *key, Field field)
+{
+    return {section, key, "a number",
+            [field](Config &c, const QJsonValue &v) {
+                field(c) = v.isDouble() && v.toDouble() != 0;
+                return v.isDouble();
+            },
+            {},
+            [field](Config &c) { return QJsonValue(field(c) ? 1 : 0); }};
+}
+
+// A float that keeps its value unless a number is stored.
+template <typename Field>
+SettingKey floatKey(const char *section, const char *key, Field field)
+{
+    return {section, key, "a number",
+            [field](Config &c, const QJsonValue &v) {
+                if (v.isDouble())
+                    field(c) = static_cast<float>(v.toDouble());
+                return v.isDouble();
+            },
+            {},
+            [field](Config &c) { return QJsonValue(static_cast<double>(field(c))); }};
+}
+
+QString defaultTitle()
+{
+    return QObject::tr("轮毂识别系统");
+}
+
+const std::vector<SettingKey> &settingKeys()
+{
+    static const std::vector<SettingKey> keys = {
+        intKey(nullptr, "tcpServerPort", HX_FIELD(tcpServerPort), 10100),
+        boolKey(nullptr, "runBackRnning", HX_FIELD(runBackRnning), false),
+        boolKey(nullptr, "runBackClosing", HX_FIELD(runBackClosing), false),
+        {nullptr, "systitle", "a string",
+         [](Config &c, const QJsonValue &v) {
+             c.systitle = v.isString() ? v.toString() : defaultTitle();
+             return v.isString();
+         },
+         {},
+         [](Config &c) { return QJsonValue(c.systitle); }},
+
+        intKey("AlgPara", "Threshold", HX_FIELD(algPara.Threshold), 15),
+        intKey("AlgPara", "RatioType", HX_FIELD(algPara.RatioType), 0),
+        boolKey("AlgPara", "bEqual", HX_FIELD(algPara.bEqual), false),
+        intKey("AlgPara", "filterSize", HX_FIELD(algPara.filterSize), 50),
+        intKey("AlgPara", "circle_polarity", HX_FIELD(algPara.circle_polarity), 0),
+        intKey("AlgPara", "circle_edgewidth", HX_FIELD(algPara.circle_edgewidth), 3),
+        intKey("AlgPara", "circle_acthres", HX_FIELD(algPara.circle_acthres), 3),
+        intKey("AlgPara", "useBackground", HX_FIELD(algPara.useBackground), 0),
+
+        intKey("DetectImage", "Debug", HX_FIELD(Debug), 1001),
+        boolKey("DetectImage", "saveCutOKImg", HX_FIELD(saveCutOKImg), false),
+        boolKey("DetectImage", "saveCutNGImg", HX_FIELD(saveCutNGImg), false),
+        boolKey("DetectImage", "saveSrcNGImg", HX_FIELD(saveSrcNGImg), false),
+        boolKey("DetectImage", "saveSrcOKImg", HX_FIELD(saveSrcOKImg), false),
+        boolKey("DetectImage", "saveSrcNGImg_value", HX_FIELD(saveSrcNGImg_value), false),
+        boolKey("DetectImage", "saveSrcOKImg_value", HX_FIELD(saveSrcOKImg_value), false),
+        {"DetectImage", "SaveImgPath", "a string",
+         [](Config &c, const QJsonValue &v) {
+             c.SaveImgPath = v.isString() ? v.toString() : QString();
+             if (c.SaveImgPath.isEmpty())
+                 c.SaveImgPath = c.appDir;
+             return v.isString();
+         },
+         {},
+         [](Config &c) { return QJsonValue(c.SaveImgPath); }},
+
+        intKey("AutoSystem", "AutoSendTick2COM", HX_FIELD(AutoSendTick2COM), 0, 1),
+        intKey("AutoSystem", "AutoSendTick2Net", HX_FIELD(AutoSendTick2Net), 0, 1),
+        intKey("AutoSystem", "SendChannelRes2COM", HX_FIELD(SendChannelRes2COM), 0, 1),
+        intKey("AutoSystem", "SendChannelRes2Net", HX_FIELD(SendChannelRes2Net), 0, 1),
+        intKey("AutoSystem", "SendDetectStr2Net", HX_FIELD(SendDetectStr2Net), 0, 1),
+        intKey("AutoSystem", "IsUseRaster", HX_FIELD(IsUseRaster), 0, 1),
+        intKey("AutoSystem", "SaveD2HCsv", HX_FIELD(SaveD2HCsv), 0, 0),
+        intKey("AutoSystem", "IsUseChannel", HX_FIELD(IsUseChannel), 0, 0),
+        intKey("AutoSystem", "StartAndDetect", HX_FIELD(StartAndDetect), 0, 1),
+        intKey("AutoSystem", "CameraTrigerType", HX_FIELD(CameraTrigerType), 0, 1),
+        intKey("AutoSystem", "showThressValue", HX_FIELD(showThressValue), 0),
+        intKey("AutoSystem", "showThressList", HX_FIELD(showThressList), 0),
+
+        intKey("plcPara", "TrigerFilter", HX_FIELD(TrigerFilter), 1, 1),
+        intKey("plcPara", "CamTrigDelay", HX_FIELD(CamTrigDelay), 1, 1),
+        intKey("plcPara", "CamTrigPulse", HX_FIELD(CamTrigPulse), 1, 1),
+        intKey("plcPara", "LightDelay", HX_FIELD(LightDelay), 1, 1),
+        intKey("plcPara", "TrigerType", HX_FIELD(TrigerType), 0, 1),
+        intKey("plcPara", "ResHoldTime", HX_FIELD(ResHoldTime), 1500, 1500),
+        intKey("plcPara", "TimeOutCount", HX_FIELD(TimeOutCount), 10, 10),
+        intKey("plcPara", "ShowTimeOutMsg", HX_FIELD(ShowTimeOutMsg), 0, 0),
+        intKey("plcPara", "IsRestartServer", HX_FIELD(IsRestartServer), 0, 0),
+        intKey("plcPara", "IsSaveMsgInlog", HX_FIELD(IsSaveMsgInlog), 0, 0),
+
+        intKey("DetectModl", "Virsual_Camera", HX_FIELD(Virsual_Camera), 0, 0),
+        intKey("DetectModl", "Virsual_Times", HX_FIELD(Virsual_Times), 3000, 1000),
+        intKey("DetectModl", "UseCutImg", HX_FIELD(UseCutImg), 0, 0),
+
+        // Read only: no saver owns this section, so the file keeps whatever it holds.
+        [] {
+            SettingKey key = intKey("PLCCommunicate", "ThreadWaitTime", HX_FIELD(ThreadWaitTime), 200, 200);
+            key.write = {};
+            return key;
+        }(),
+        [] {
+            SettingKey key = intKey("PLCCommunicate", "NoAsk", HX_FIELD(NoAsk), 0, 0);
+            key.write = {};
+            return key;
+        }(),
+
+        {"detectState", "isOnline", "true, false or a number",
+         [](Config &c, const QJsonValue &v) {
+             c.isOnline = (v.isBool() && v.toBool()) || (v.isDouble() && v.toDouble() != 0);
+             return v.isBool() || v.isDouble();
+         },
+         {},
+         [](Config &c) { return QJsonValue(c.isOnline); }},
+
+        floatKey("Dia2Th", "k", HX_FIELD(k)),
+        floatKey("Dia2Th", "b", HX_FIELD(b)),
+
+        numberSwitchKey("alg", "useThickness", HX_FIELD(useThickness)),
+        numberSwitchKey("alg", "useDiameter", HX_FIELD(useDiameter)),
+
+        intKey("CheckDB", "AutoDelCountUser", HX_FIELD(AutoDelCountUser), 100000, 100000),
+        intKey("CheckDB", "AutoDelCountWarn", HX_FIELD(AutoDelCountWarn), 100000, 100000),
+        intKey("CheckDB", "AutoDelTime", HX_FIELD(AutoDelTime), 0, 0),
+        [] {
+            SettingKey key = intKey("CheckDB", "AutoDel_days", HX_FIELD(AutoDel_days), 3650, 3650);
+            const auto readNumber = key.read;
+            key.read = [readNumber](Config &c, const QJsonValue &v) {
+                const bool accepted = readNumber(c, v);
+                if (c.AutoDel_days < 1)
+                    c.AutoDel_days = 3650;
+                return accepted;
+            };
+            return key;
+        }(),
+    };
+    return keys;
+}
+
+#undef HX_FIELD
+
+bool isUsableSection(const QJsonValue &value)
+{
+    return value.isObject() && !value.toObject().isEmpty();
+}
+
+// A text settings file that does not hold a JSON object would be lost by the next
+// save: keep a copy beside it first. False when a copy was needed and failed.
+bool keepUnparsableCopy(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = file.readAll();
+    file.close();
+    if (text.trimmed().isEmpty())
+        return true;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error == QJsonParseError::NoError && document.isObject())
+        return true;
+
+    const QString copy = path + QLatin1String(kBadCopySuffix);
+    QFile::remove(copy);
+    if (!QFile::copy(path, copy)) {
+        qCWarning(hxCoreLog).noquote() << "hxGlobalConfig: cannot keep a copy of the unreadable settings file"
+                                       << path << "as" << copy;
+        return false;
+    }
+    qCWarning(hxCoreLog).noquote() << "hxGlobalConfig: settings file" << path << "is not a JSON object"
+                                   << "(" << error.errorString() << "); kept a copy as" << copy;
+    return true;
+}
+
+} // namespace
+
+hxGlobalConfig::hxGlobalConfig() = default;
+
+hxGlobalConfig::~hxGlobalConfig() = default;
+
+void hxGlobalConfig::getDia2Th(float &outK, float &outB)
+{
+    outK = k;
+    outB = b;
+}
+
+void hxGlobalConfig::setDia2Th(float newK, float newB)
+{
+    k = newK;
+    b = newB;
+}
+
+QString hxGlobalConfig::settingsFilePath()
+{
+    return hxAppPaths::path(QLatin1String(kSettingsFile));
+}
+
+QString hxGlobalConfig::standParamFilePath()
+{
+    return hxAppPaths::path(QLatin1String(kStandParamFile));
+}
+
+void hxGlobalConfig::readConfig(const QString &dir)
+{
+    appDir = dir;
+    const QJsonObject root = readJsonFile(settingsFilePath());
+    for (const SettingKey &entry : settingKeys()) {
+        QJsonValue value;
+        if (entry.section) {
+            const QJsonValue section = root.value(QLatin1String(entry.section));
+            if (!isUsableSection(section)) {
+                if (entry.whenSectionAbsent)
+                    entry.whenSectionAbsent(*this);
+                continue;
+            }
+            value = section.toObject().value(QLatin1String(entry.key));
+        } else {
+            value = root.value(QLatin1String(entry.key));
+        }
+        if (!entry.read(*this, value) && !value.isUndefined()) {
+            const QString name = entry.section ? QStringLiteral("%1/%2").arg(entry.section, entry.key)
+                                               : QString::fromLatin1(entry.key);
+            qCWarning(hxCoreLog).noquote()
+                << QStringLiteral("Bad value in '%1'. Expected: %2").arg(name, entry.expected);
+        }
+    }
+}
+
+bool hxGlobalConfig::saveDetectConfig()
+{
+    return saveSections("saveDetectConfig",
+                        {QStringLiteral("detectState"), QStringLiteral("Dia2Th"), QStringLiteral("alg"),
+                         QStringLiteral("CheckDB"), QStringLiteral("AlgPara")},
+                        false);
+}
+
+bool hxGlobalConfig::saveSystemConfig()
+{
+    return saveSections("saveSystemConfig",
+                        {QStringLiteral("DetectModl"), QStringLiteral("DetectImage"), QStringLiteral("AutoSystem"),
+                         QStringLiteral("AlgPara")},
+                        true);
+}
+
+bool hxGlobalConfig::savePlcConfig()
+{
+    return saveSections("savePlcConfig", {QStringLiteral("plcPara")}, false);
+}
+
+bool hxGlobalConfig::saveSections(const char *saver, const QStringList &sections, bool topLevelKeys)
+{
+    const QString path = settingsFilePath();
+    if (!keepUnparsableCopy(path))
+        return false;
+
+    QJsonObject root = readJsonFile(path);
+    QMap<QString, QJsonObject> replaced;
+    for (const SettingKey &entry : settingKeys()) {
+        if (!entry.write)
+            continue;
+        if (!entry.section) {
+            if (topLevelKeys)
+                root.insert(QLatin1String(entry.key), entry.write(*this));
+        } else if (sections.contains(QLatin1String(entry.section))) {
+            replaced[QLatin1String(entry.section)].insert(QLatin1String(entry.key), entry.write(*this));
+        }
+    }
+    for (auto it = replaced.cbegin(); it != replaced.cend(); ++it)
+        root.insert(it.key(), it.value());
+
+    if (!writeJsonFile(path, root)) {
+        qCWarning(hxCoreLog).noquote() << "hxGlobalConfig::" << saver << ": settings not saved to" << path;
+        return false;
+    }
+    return true;
+}
+
+void hxGlobalConfig::readStandParam()
+{
+    const QSettings ini(standParamFilePath(), QSettings::IniFormat);
+    point1 = QPoint(ini.value(QStringLiteral("point1_X"), 0).toInt(), ini.value(QStringLiteral("point1_y"), 0).toInt());
+    point2 = QPoint(ini.value(QStringLiteral("point2_x"), 100).toInt(),
+                    ini.value(QStringLiteral("point2_y"), 100).toInt());
+    scale = ini.value(QStringLiteral("scale"), 1.0).toDouble();
+    length = ini.value(QStringLiteral("length"), 1000.0).toDouble();
+    pointXoffset = ini.value(QStringLiteral("pointXoffset"), 0.0).toDouble();
+    pointYoffset = ini.value(QStringLiteral("pointYoffset"), 0.0).toDouble();
+    pointCircle = ini.value(QStringLiteral("pointCircle"), 20).toInt();
+}
+
+bool hxGlobalConfig::writeStandParam()
+{
+    QSettings ini(standParamFilePath(), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("point1_X"), point1.x());
+    ini.setValue(QStringLiteral("point1_y"), point1.y());
+    ini.setValue(QStringLiteral("point2_x"), point2.x());
+    ini.setValue(QStringLiteral("point2_y"), point2.y());
+    ini.setValue(QStringLiteral("scale"), scale);
+    ini.setValue(QStringLiteral("length"), length);
+    ini.setValue(QStringLiteral("pointXoffset"), pointXoffset);
+    ini.setValue(QStringLiteral("pointYoffset"), pointYoffset);
+    ini.setValue(QStringLiteral("pointCircle"), pointCircle);
+    ini.sync();
+    if (ini.status() != QSettings::NoError) {
+        qCWarning(hxCoreLog).noquote() << "hxGlobalConfig::writeStandParam: calibration not saved to"
+                                       << ini.fileName();
+        return false;
+    }
+    return true;
+}

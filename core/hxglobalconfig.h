@@ -1,0 +1,119 @@
+#pragma once
+
+#include "hxsingleton.h"
+
+#include <QPoint>
+#include <QString>
+
+// Algorithm parameters handed to the core-control module with every picture.
+struct AlgPara
+{
+    int useBackground = 0;
+    int RatioType = 0;
+    bool bEqual = false;
+    int filterSize = 50;
+    int Threshold = 15;
+    int circle_polarity = 0;
+    int circle_edgewidth = 3;
+    int circle_acthres = 3;
+};
+
+// Every setting of the station and a few run-time values, as public fields that the
+// rest of the station reads and writes directly on the GUI thread. Backed by
+// "\user\selfdefine.json" (readConfig and three section savers) and "\user\standparam.ini"
+// (the calibration). Reached through hxsingleton<hxGlobalConfig>::instance().
+class hxGlobalConfig : public hxsingleton<hxGlobalConfig>
+{
+public:
+    hxGlobalConfig();
+    ~hxGlobalConfig() override;
+
+    // Copies k and b into the arguments.
+    virtual void getDia2Th(float &k, float &b);
+    // Stores k and b in memory; nothing is saved.
+    virtual void setDia2Th(float k, float b);
+
+    // Stores dir in appDir and loads selfdefine.json into the fields. A missing or broken
+    // file gives the defaults; nothing is reported.
+    void readConfig(const QString &dir);
+
+    // Each saver re-reads selfdefine.json, replaces the sections (and top-level keys) it owns
+    // with the fields and writes the whole file. False, with a log line, when it cannot be written.
+    bool saveDetectConfig();
+    bool saveSystemConfig();
+    bool savePlcConfig();
+
+    // Loads the calibration fields from standparam.ini; missing keys give their defaults.
+    void readStandParam();
+    // Writes the calibration fields to standparam.ini; false, with a log line, when that fails.
+    bool writeStandParam();
+
+    // Absolute paths of the two files.
+    static QString settingsFilePath();
+    static QString standParamFilePath();
+
+    int Debug = 0;
+    int totalCount = 0;
+    int ngCount = 0;
+    int IsUseRaster = 0;
+    int SaveD2HCsv = 0;
+    int IsUseChannel = 0;
+    int StartAndDetect = 0;
+    int CameraTrigerType = 0;
+    int Virsual_Camera = 0;
+    int Virsual_Times = 0;
+    int NoAsk = 0;
+    int ThreadWaitTime = 0;
+    QString appDir;
+    QString SaveImgPath;
+    bool isOnline = false;
+    bool runState = false;
+    float k = -0.00077528844f;
+    float b = 0.7862446f;
+    bool useThickness = false;
+    bool useDiameter = false;
+    int AutoDelTime = 0;
+    int AutoDel_days = 0;
+    int AutoDelCountWarn = 0;
+    int AutoDelCountUser = 0;
+    int AutoSendTick2COM = 0;
+    int AutoSendTick2Net = 0;
+    int SendChannelRes2COM = 0;
+    int SendChannelRes2Net = 0;
+    int SendDetectStr2Net = 0;
+    int TrigerFilter = 0;
+    int CamTrigDelay = 0;
+    int CamTrigPulse = 0;
+    int LightDelay = 0;
+    int TrigerType = 0;
+    int TimeOutCount = 0;
+    int ShowTimeOutMsg = 0;
+    int IsRestartServer = 0;
+    int IsSaveMsgInlog = 0;
+    int ResHoldTime = 0;
+    int showThressValue = 0;
+    int showThressList = 0;
+    int UseCutImg = 0;
+    bool detectStarted = false;
+    bool saveCutNGImg = false;
+    bool saveCutOKImg = false;
+    bool saveSrcNGImg = false;
+    bool saveSrcOKImg = false;
+    bool saveSrcNGImg_value = false;
+    bool saveSrcOKImg_value = false;
+    int tcpServerPort = 10100;
+    QPoint point1;
+    QPoint point2;
+    double scale = 1.0;
+    double length = 1000.0;
+    double pointXoffset = 0.0;
+    double pointYoffset = 0.0;
+    int pointCircle = 20;
+    bool runBackRnning = true;
+    bool runBackClosing = false;
+    QString systitle;
+    AlgPara algPara;
+
+private:
+    bool saveSections(const char *saver, const QStringList &sections, bool topLevelKeys);
+};

@@ -1,0 +1,6 @@
+#include "hxglobaldata.h"
+
+hxGlobalData::hxGlobalData(QObject *parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,86 @@
+#include "hxjsonfile.h"
+
+#include "hxcorelog.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QSaveFile>
+
+namespace {
+
+QJsonObject readBinaryJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return QJsonObject();
+    const QByteArray data = file.readAll();
+    // Qt 5.15 deprecates the binary form but still reads it; stored files may use it.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    const QJsonDocument document = QJsonDocument::fromBinaryData(data, QJsonDocument::Validate);
+    QT_WARNING_POP
+    return document.object();
+}
+
+void warnShadowed(const QString &path, const QString &shadow)
+{
+    qCWarning(hxCoreLog).noquote() << "readJsonFile:" << shadow << "shadows" << path
+                                   << "- changes saved to" << path << "take effect only once it is removed";
+}
+
+QString binaryJsonPath(const QString &path)
+{
+    QString binary = path;
+    binary.replace(QLatin1String(".json"), QLatin1String(".bin"));
+    return binary;
+}
+
+} // namespace
+
+QJsonObject readJsonFile(const QString &path, int *parseError)
+{
+    const QString binary = binaryJsonPath(path);
+    QJsonObject object = readBinaryJson(binary);
+    if (!object.isEmpty()) {
+        warnShadowed(path, binary);
+        return object;
+    }
+
+    const QString dat = path + QLatin1String(".dat");
+    if (QFile::exists(dat)) {
+        object = readTextJsonFile(dat);
+        if (!object.isEmpty()) {
+            warnShadowed(path, dat);
+            return object;
+        }
+    }
+    return readTextJsonFile(path, parseError);
+}
+
+QJsonObject readTextJsonFile(const QString &path, int *parseError)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    if (parseError)
+        *parseError = error.error;
+    return document.object();
+}
+
+bool writeJsonFile(const QString &path, const QJsonObject &object)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        qCWarning(hxCoreLog).noquote() << "writeJsonFile: cannot open" << path << "-" << file.errorString();
+        return false;
+    }
+    file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        qCWarning(hxCoreLog).noquote() << "writeJsonFile: cannot write" << path << "-" << file.errorString();
+        return false;
+    }
+    return true;
+}

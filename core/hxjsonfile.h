@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Loading and saving files that hold one JSON object.
+//
+// Loading looks at three forms of a file P and takes the first non-empty object:
+//   1. P with every ".json" replaced by ".bin" (Qt 5 binary JSON, validated),
+//   2. P + ".dat" (JSON text),
+//   3. P itself (JSON text).
+// Only P is ever written, so a non-empty form 1 or 2 shadows every save; that is
+// logged as a warning naming the shadowing file each time it is loaded.
+
+// The first non-empty object of the three forms, else the object of P (empty when P is
+// missing, unreadable, not JSON or not an object). parseError, when given, receives
+// the parse error code of P as readTextJsonFile reports it.
+QJsonObject readJsonFile(const QString &path, int *parseError = nullptr);
+
+// The object of the text file P alone. parseError, when given, receives the
+// QJsonParseError code (0 when the text parsed); it is left untouched when P cannot be opened.
+QJsonObject readTextJsonFile(const QString &path, int *parseError = nullptr);
+
+// Writes the object as indented JSON text to P, all or nothing (the old file stays
+// until the new one is complete). False when the file cannot be written, e.g. its
+// folder does not exist.
+bool writeJsonFile(const QString &path, const QJsonObject &object);

@@ -1,0 +1,138 @@
+#include "hxfileutils.h"
+#include "qtmessageguard.h"
+#include "tempappdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileUtilsTest : public ::testing::Test
+{
+protected:
+    bool exists(const QString &relative) const { return QFileInfo::exists(dir.filePath(relative)); }
+
+    TempAppDir dir;
+    QtMessageGuard quiet{{"never watched"}};
+};
+
+TEST_F(FileUtilsTest, MakeDirCreatesOnlyTheLastLevel)
+{
+    EXPECT_FALSE(makeDir(dir.filePath("pattern/template")));
+    EXPECT_FALSE(exists("pattern"));
+    EXPECT_TRUE(makeDir(dir.filePath("pattern")));
+    EXPECT_TRUE(makeDir(dir.filePath("pattern/template")));
+    EXPECT_FALSE(makeDir(dir.filePath("pattern/template")));
+}
+
+TEST_F(FileUtilsTest, RemoveDirTakesTheWholeTreeAndEmptyParentsBelowTheStopRoot)
+{
+    dir.writeFile("pattern/template/A01/one.png", "1");
+    dir.writeFile("pattern/template/A01/sub/two.png", "2");
+    dir.writeFile("pattern/keep.txt", "k");
+
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("pattern/template/A01"), dir.filePath("pattern")));
+    EXPECT_FALSE(exists("pattern/template/A01"));
+    EXPECT_FALSE(exists("pattern/template")) << "an emptied parent below the stop root goes too";
+    EXPECT_TRUE(exists("pattern/keep.txt"));
+}
+
+TEST_F(FileUtilsTest, RemoveDirNeverRemovesTheStopRootNorClimbsWhenOutsideIt)
+{
+    dir.writeFile("pattern/template/A01/one.png", "1");
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("pattern/template/A01"), dir.filePath("pattern/template")));
+    EXPECT_TRUE(exists("pattern/template"));
+
+    dir.writeFile("elsewhere/inner/x.png", "x");
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("elsewhere/inner"), dir.filePath("pattern")));
+    EXPECT_TRUE(exists("elsewhere")) << "a folder outside the stop root does not climb";
+}
+
+TEST_F(FileUtilsTest, RemoveDirLeavesHiddenEntriesAndTheirFolder)
+{
+    dir.writeFile("model/visible.png", "v");
+    dir.writeFile("model/.hidden", "h");
+    EXPECT_FALSE(removeDirRecursively(dir.filePath("model"), dir.path()));
+    EXPECT_FALSE(exists("model/visible.png"));
+    EXPECT_TRUE(exists("model/.hidden"));
+}
+
+TEST_F(FileUtilsTest, RemoveDirRemovesSymbolicLinksWithoutFollowingThem)
+{
+    dir.writeFile("outside/precious.txt", "p");
+    dir.writeFile("model/own.png", "o");
+    ASSERT_TRUE(QFile::link(dir.filePath("outside"), dir.filePath("model/link-to-outside")));
+    ASSERT_TRUE(QFile::link(dir.filePath("outside/precious.txt"), dir.filePath("model/link-to-file")));
+    ASSERT_TRUE(QFile::link(dir.filePath("outside"), dir.filePath("link-as-target")));
+
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("model"), dir.path()));
+    EXPECT_FALSE(exists("model"));
+    EXPECT_EQ(dir.readFile("outside/precious.txt"), QByteArray("p"));
+
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("link-as-target"), dir.path()));
+    EXPECT_FALSE(QFileInfo(dir.filePath("link-as-target")).isSymLink());
+    EXPECT_EQ(dir.readFile("outside/precious.txt"), QByteArray("p"));
+}
+
+TEST_F(FileUtilsTest, RemoveDirOnNothingToRemove)
+{
+    EXPECT_FALSE(removeDirRecursively(QString(), dir.path()));
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("missing"), dir.path()));
+    dir.writeFile("plain.txt", "f");
+    EXPECT_TRUE(removeDirRecursively(dir.filePath("plain.txt"), dir.path()));
+    EXPECT_TRUE(exists("plain.txt")) << "a file is not a folder to remove";
+}
+
+TEST_F(FileUtilsTest, RenameAndRemoveFileReportRefusals)
+{
+    dir.writeFile("a.jpg", "a");
+    dir.writeFile("b.jpg", "b");
+    EXPECT_FALSE(renameFile(dir.filePath("a.jpg"), dir.filePath("b.jpg")));
+    EXPECT_EQ(dir.readFile("a.jpg"), QByteArray("a"));
+    EXPECT_EQ(dir.readFile("b.jpg"), QByteArray("b"));
+    EXPECT_TRUE(renameFile(dir.filePath("a.jpg"), dir.filePath("c.jpg")));
+    EXPECT_TRUE(removeFile(dir.filePath("c.jpg")));
+    EXPECT_FALSE(removeFile(dir.filePath("c.jpg")));
+
+    dir.writeFile("old/x.png", "x");
+    EXPECT_TRUE(renameDir(dir.filePath("old"), dir.filePath("new")));
+    EXPECT_EQ(dir.readFile("new/x.png"), QByteArray("x"));
+    EXPECT_FALSE(renameDir(dir.filePath("new"), dir.filePath("b.jpg")));
+}
+
+TEST_F(FileUtilsTest, CopyFileCases)
+{
+    dir.writeFile("src.png", "source");
+    dir.writeFile("dst.png", "destination");
+    const QString src = dir.filePath("src.png");
+    QString backslashed = src;
+    backslashed.replace('/', '\\');
+
+    EXPECT_TRUE(copyFile(backslashed, src, true)) << "the same file with other separators";
+    EXPECT_EQ(dir.readFile("src.png"), QByteArray("source"));
+    EXPECT_FALSE(copyFile(src, dir.filePath("dst.png"), false));
+    EXPECT_EQ(dir.readFile("dst.png"), QByteArray("destination"));
+    EXPECT_TRUE(copyFile(src, dir.filePath("dst.png"), true));
+    EXPECT_EQ(dir.readFile("dst.png"), QByteArray("source"));
+    EXPECT_FALSE(copyFile(dir.filePath("missing.png"), dir.filePath("x.png"), true));
+}
+
+TEST_F(FileUtilsTest, NameParts)
+{
+    EXPECT_EQ(fileBaseName("/some/dir/archive.tar.gz"), QStringLiteral("archive"));
+    EXPECT_EQ(fileSuffix("/some/dir/archive.tar.gz"), QStringLiteral("gz"));
+    EXPECT_EQ(fileSuffix("/some/dir/README"), QString());
+}
+
+TEST_F(FileUtilsTest, DateTimeTextForStoredPictureNames)
+{
+    EXPECT_TRUE(QRegularExpression("^\\d{11}$").match(currentDateTimeText("MMddhhmmzzz")).hasMatch());
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(currentDateTimeText("yyyy-MM-dd hh:mm:ss"))
+                    .hasMatch());
+}
+
+} // namespace
