@@ -76,6 +76,18 @@ SettingKey intKey(const char *section, const char *key, Field field, int keyDefa
 }
 
 template <typename Field>
+SettingKey stringKey(const char *section, const char *key, Field field, const QString &keyDefault)
+{
+    return {section, key, "a string",
+            [field, keyDefault](Config &c, const QJsonValue &v) {
+                field(c) = v.isString() ? v.toString() : keyDefault;
+                return v.isString();
+            },
+            {},
+            [field](Config &c) { return QJsonValue(field(c)); }};
+}
+
+template <typename Field>
 SettingKey boolKey(const char *section, const char *key, Field field, bool keyDefault)
 {
     return {section, key, "true or false",
@@ -227,6 +239,20 @@ const std::vector<SettingKey> &settingKeys()
             };
             return key;
         }(),
+
+        stringKey("Network", "listenAddress", HX_FIELD(network.listenAddress), NetworkPara().listenAddress),
+        intKey("Network", "maxMessageBytes", HX_FIELD(network.maxMessageBytes), NetworkPara().maxMessageBytes),
+        intKey("Network", "maxConnections", HX_FIELD(network.maxConnections), NetworkPara().maxConnections),
+        intKey("Network", "maxTransferBytes", HX_FIELD(network.maxTransferBytes), NetworkPara().maxTransferBytes),
+        stringKey("Network", "tlsCertificate", HX_FIELD(network.tlsCertificate), NetworkPara().tlsCertificate),
+        stringKey("Network", "tlsKey", HX_FIELD(network.tlsKey), NetworkPara().tlsKey),
+        intKey("Network", "nameTakeoverSilenceMs", HX_FIELD(network.nameTakeoverSilenceMs),
+               NetworkPara().nameTakeoverSilenceMs),
+        stringKey("Network", "plcListenAddress", HX_FIELD(network.plcListenAddress), NetworkPara().plcListenAddress),
+        stringKey("Network", "webSocketListenAddress", HX_FIELD(network.webSocketListenAddress),
+                  NetworkPara().webSocketListenAddress),
+        intKey("Network", "webSocketMaxMessageBytes", HX_FIELD(network.webSocketMaxMessageBytes),
+               NetworkPara().webSocketMaxMessageBytes),
     };
     return keys;
 }
@@ -332,7 +358,7 @@ bool hxGlobalConfig::saveSystemConfig()
 {
     return saveSections("saveSystemConfig",
                         {QStringLiteral("DetectModl"), QStringLiteral("DetectImage"), QStringLiteral("AutoSystem"),
-                         QStringLiteral("AlgPara")},
+                         QStringLiteral("AlgPara"), QStringLiteral("Network")},
                         true);
 }
 

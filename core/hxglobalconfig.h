@@ -18,6 +18,21 @@ struct AlgPara
     int circle_acthres = 3;
 };
 
+// Listen addresses and limits of the network links ("*" listens on every interface).
+struct NetworkPara
+{
+    QString listenAddress = QStringLiteral("*");        // message server
+    int maxMessageBytes = 104857600;                     // largest inbound message body, bytes
+    int maxConnections = 256;                            // message-server connections at once
+    int maxTransferBytes = 104857600;                    // largest data-channel block, bytes
+    QString tlsCertificate = QStringLiteral(":/hxssl.crt");
+    QString tlsKey = QStringLiteral(":/hxssl.key");
+    int nameTakeoverSilenceMs = 30000;                   // a silent session loses its name after this
+    QString plcListenAddress = QStringLiteral("*");     // raw TCP server of the PLC link
+    QString webSocketListenAddress = QStringLiteral("*");
+    int webSocketMaxMessageBytes = 16 * 1024 * 1024;    // largest inbound WebSocket message, bytes
+};
+
 // Every setting of the station and a few run-time values, as public fields that the
 // rest of the station reads and writes directly on the GUI thread. Backed by
 // "\user\selfdefine.json" (readConfig and three section savers) and "\user\standparam.ini"
@@ -113,6 +128,7 @@ public:
     bool runBackClosing = false;
     QString systitle;
     AlgPara algPara;
+    NetworkPara network;
 
 private:
     bool saveSections(const char *saver, const QStringList &sections, bool topLevelKeys);

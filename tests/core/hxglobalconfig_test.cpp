@@ -72,6 +72,9 @@ TEST_F(GlobalConfigTest, NoFileGivesTheSectionAbsentValues)
     EXPECT_EQ(config.AutoDelCountWarn, 100000);
     EXPECT_EQ(config.AutoDelTime, 0);
     EXPECT_EQ(config.AutoDel_days, 3650);
+    EXPECT_EQ(config.network.listenAddress, QStringLiteral("*"));
+    EXPECT_EQ(config.network.maxMessageBytes, 104857600);
+    EXPECT_EQ(config.network.tlsKey, QStringLiteral(":/hxssl.key"));
 }
 
 TEST_F(GlobalConfigTest, EmptySectionsCountAsAbsent)
@@ -200,6 +203,8 @@ TEST_F(GlobalConfigTest, SavedSettingsLoadBackUnchanged)
     config.setDia2Th(0.25f, -3.5f);
     config.algPara.bEqual = true;
     config.systitle = QStringLiteral("线体 3");
+    config.network.listenAddress = QStringLiteral("127.0.0.1");
+    config.network.maxConnections = 8;
     ASSERT_TRUE(config.saveSystemConfig());
     ASSERT_TRUE(config.saveDetectConfig());
 
@@ -216,6 +221,9 @@ TEST_F(GlobalConfigTest, SavedSettingsLoadBackUnchanged)
     EXPECT_FLOAT_EQ(b, -3.5f);
     EXPECT_TRUE(reloaded.algPara.bEqual);
     EXPECT_EQ(reloaded.systitle, QStringLiteral("线体 3"));
+    EXPECT_EQ(reloaded.network.listenAddress, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(reloaded.network.maxConnections, 8);
+    EXPECT_EQ(reloaded.network.webSocketMaxMessageBytes, 16 * 1024 * 1024);
 }
 
 TEST_F(GlobalConfigTest, SaveIntoMissingUserFolderFailsAndSaysSo)
