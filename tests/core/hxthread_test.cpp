@@ -16,7 +16,7 @@ TEST(HxThread, CallsTheWorkFunctionUntilStopped)
         return true;
     });
     thread.startThread();
-    QTRY_VERIFY_WITH_TIMEOUT(calls.load() >= 5, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() >= 5; }, 5000));
     EXPECT_TRUE(thread.stopThread());
     EXPECT_FALSE(thread.isRunning());
     const int afterStop = calls.load();
@@ -38,13 +38,13 @@ TEST(HxThread, StartTwiceRunsOneLoopAndStopThenStartRunsAgain)
     });
     thread.startThread();
     thread.startThread();
-    QTRY_VERIFY_WITH_TIMEOUT(calls.load() >= 3, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() >= 3; }, 5000));
     EXPECT_TRUE(thread.stopThread());
     EXPECT_EQ(maxConcurrent.load(), 1);
 
     const int before = calls.load();
     thread.startThread();
-    QTRY_VERIFY_WITH_TIMEOUT(calls.load() > before, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() > before; }, 5000));
     EXPECT_TRUE(thread.stopThread());
 }
 
@@ -53,7 +53,7 @@ TEST(HxThread, StopWithoutStartAndWithoutWorkFunction)
     hxThread idle(nullptr, nullptr);
     EXPECT_TRUE(idle.stopThread());
     idle.startThread();
-    QTRY_VERIFY_WITH_TIMEOUT(idle.isRunning(), 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle.isRunning(); }, 5000));
     EXPECT_TRUE(idle.stopThread());
 }
 
@@ -65,7 +65,7 @@ TEST(HxThread, DestroyingARunningThreadStopsItFirst)
         return true;
     });
     thread->startThread();
-    QTRY_VERIFY_WITH_TIMEOUT(calls.load() > 0, 5000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return calls.load() > 0; }, 5000));
     delete thread; // a running QThread would abort the process here
     const int afterDelete = calls.load();
     QTest::qWait(30);
