@@ -1,0 +1,134 @@
+#include "webserver.h"
+
+#include "hxglobalconfig.h"
+#include "hxlistenaddress.h"
+#include "hxnetlog.h"
+
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+namespace {
+quint64 configuredMaxMessageBytes()
+{
+    const int configured = hxGlobalConfig::instance()->network.webSocketMaxMessageBytes;
+    if (configured > 0)
+        return quint64(configured);
+    const int fallback = NetworkPara().webSocketMaxMessageBytes;
+    qCWarning(hxNetLog).noquote().nospace() << "WebServer::startServer\n"
+                                            << "webSocketMaxMessageBytes " << configured
+                                            << " is not a size; using " << fallback;
+    return quint64(fallback);
+}
+} // namespace
+
+WebServer::WebServer(QObject *parent)
+    : QObject(parent)
+    , m_server(new QWebSocketServer(QStringLiteral("WebServer"), QWebSocketServer::NonSecureMode, this))
+    , m_maxMessageBytes(quint64(NetworkPara().webSocketMaxMessageBytes))
+{
+    qRegisterMetaType<QWebSocket *>("QWebSocket*");
+    connect(m_server, &QWebSocketServer::newConnection, this, &WebServer::onNewConnection);
+    connect(m_server, &QWebSocketServer::closed, this, &WebServer::closed);
+}
+
+WebServer::~WebServer()
+{
+    m_server->disconnect(this);
+    m_server->close();
+    const QList<QWebSocket *> clients = std::exchange(m_clients, {});
+    for (QWebSocket *client : clients) {
+        client->disconnect(this);
+        delete client;
+    }
+}
+
+bool WebServer::startServer(quint16 port, MessageCallback callback)
+{
+    if (callback)
+        m_callback = std::move(callback);
+    m_maxMessageBytes = configuredMaxMessageBytes();
+
+    const QString host = hxGlobalConfig::instance()->network.webSocketListenAddress;
+    QHostAddress address;
+    bool listening = false;
+    if (!hxParseListenAddress(host, &address)) {
+        qCWarning(hxNetLog).noquote().nospace() << "WebServer::startServer\n"
+                                                << "No listen address: " << host;
+    } else {
+        listening = m_server->listen(address, port);
+        if (!listening)
+            qCWarning(hxNetLog).noquote().nospace() << "WebServer::startServer\n"
+                                                    << "Could not listen: " << m_server->errorString();
+    }
+    emit sgConnected(listening);
+    return listening;
+}
+
+bool WebServer::stopServer()
+{
+    m_server->close();
+    emit sgConnected(false);
+    return true;
+}
+
+void WebServer::sendToAll(const QByteArray &bytes)
+{
+    const QString text = QString::fromUtf8(bytes.constData());
+    for (QWebSocket *client : qAsConst(m_clients)) {
+        if (client)
+            client->sendTextMessage(text);
+    }
+}
+
+int WebServer::clientCount() const
+{
+    return m_clients.size();
+}
+
+void WebServer::onNewConnection()
+{
+    while (QWebSocket *socket = m_server->nextPendingConnection()) {
+        // Capped on the frame too: a single huge frame would otherwise be buffered whole
+        // before the message limit is checked.
+        socket->setMaxAllowedIncomingFrameSize(m_maxMessageBytes);
+        socket->setMaxAllowedIncomingMessageSize(m_maxMessageBytes);
+        connect(socket, &QWebSocket::textMessageReceived, this, &WebServer::processTextMessage);
+        connect(socket, &QWebSocket::binaryMessageReceived, this, &WebServer::processBinaryMessage);
+        connect(socket, &QWebSocket::disconnected, this, &WebServer::socketDisconnected);
+        m_clients.append(socket);
+        emit sgClientInfo(socket->peerAddress().toString(), socket->peerPort(), true);
+    }
+}
+
+void WebServer::processTextMessage(QString message)
+{
+    deliver(message.toLatin1());
+}
+
+void WebServer::processBinaryMessage(QByteArray message)
+{
+    deliver(message);
+}
+
+void WebServer::deliver(const QByteArray &message)
+{
+    auto *socket = qobject_cast<QWebSocket *>(sender());
+    if (m_callback)
+        m_callback(socket, message);
+}
+
+void WebServer::socketDisconnected()
+{
+    auto *socket = qobject_cast<QWebSocket *>(sender());
+    if (!socket)
+        return;
+    emit sgClientInfo(socket->peerAddress().toString(), socket->peerPort(), false);
+    m_clients.removeAll(socket);
+    socket->deleteLater();
+}
+
+void WebServer::closed()
+{
+    // The server has closed already; closing it again from here would announce closed() again.
+    emit sgConnected(false);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QTcpSocket>
+
+#include <functional>
+
+// Generous limit for every wait on the network in these tests, milliseconds.
+constexpr int kNetWaitMs = 20000;
+
+// Runs the event loop until the condition holds or kNetWaitMs passed; true when it held.
+bool waitUntil(const std::function<bool()> &condition);
+
+// A TCP port on 127.0.0.1 that was free a moment ago.
+quint16 freeTcpPort();
+
+// A plain TCP client on the test's thread that collects everything it receives.
+class RawTestClient : public QObject
+{
+public:
+    RawTestClient();
+    // Connects to 127.0.0.1:port; true once connected.
+    bool connectTo(quint16 port);
+    void send(const QByteArray &bytes);
+    // Waits until at least size bytes arrived in total; true when they did.
+    bool waitForReceived(int size);
+    bool waitForDisconnected();
+    quint16 localPort() const;
+    QTcpSocket &socket();
+
+    QByteArray received;
+
+private:
+    QTcpSocket m_socket;
+};

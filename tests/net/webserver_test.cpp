@@ -1,0 +1,208 @@
+#include "webserver.h"
+
+#include "hxglobalconfig.h"
+#include "nettestsupport.h"
+#include "qtmessageguard.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTest>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <memory>
+
+namespace {
+
+// A browser-side client that collects the texts it receives.
+class WebClient : public QObject
+{
+public:
+    WebClient()
+    {
+        connect(&socket, &QWebSocket::textMessageReceived, this, [this](const QString &text) { texts << text; });
+    }
+    bool open(quint16 port)
+    {
+        socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port)));
+        return waitUntil([this] { return socket.state() == QAbstractSocket::ConnectedState; });
+    }
+
+    QWebSocket socket;
+    QStringList texts;
+};
+
+struct Delivery
+{
+    QWebSocket *sender;
+    QByteArray bytes;
+};
+
+class WebServerTest : public ::testing::Test
+{
+protected:
+    static constexpr int kTestMaxMessageBytes = 1024;
+
+    void SetUp() override
+    {
+        hxGlobalConfig::instance()->network.webSocketListenAddress = QStringLiteral("127.0.0.1");
+        hxGlobalConfig::instance()->network.webSocketMaxMessageBytes = kTestMaxMessageBytes;
+        port = freeTcpPort();
+        ASSERT_NE(port, 0);
+        ASSERT_TRUE(server.startServer(port, [this](QWebSocket *sender, const QByteArray &bytes) {
+            deliveries.push_back({sender, bytes});
+        }));
+    }
+
+    void TearDown() override
+    {
+        hxGlobalConfig::instance()->network = NetworkPara();
+    }
+
+    // Opens a client and waits until the server counts it.
+    void openClient(WebClient &client)
+    {
+        const int before = server.clientCount();
+        ASSERT_TRUE(client.open(port));
+        ASSERT_TRUE(waitUntil([&] { return server.clientCount() == before + 1; }));
+    }
+
+    QtMessageGuard guard{{"QObject", "QWebSocket"}};
+    quint16 port = 0;
+    WebServer server;
+    std::vector<Delivery> deliveries;
+};
+
+TEST_F(WebServerTest, MessagesReachTheCallbackWithTheirSender)
+{
+    struct Case
+    {
+        const char *description;
+        bool binary;
+        QByteArray sent; // UTF-8 text, or the bytes of a binary message
+        QByteArray delivered;
+    };
+    const std::vector<Case> cases{
+        {"Latin-1 letter as its byte", false, QString(QChar(0xE9)).toUtf8(), QByteArray("\xE9")},
+        {"character outside Latin-1", false, QStringLiteral("a\u4E2Db").toUtf8(), QByteArray("a?b")},
+        {"plain text", false, "CA;1;2;#", "CA;1;2;#"},
+        {"binary unchanged", true, QByteArray("\x00\xFF\xE4\xB8\xAD", 5), QByteArray("\x00\xFF\xE4\xB8\xAD", 5)},
+    };
+    WebClient client;
+    openClient(client);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.description);
+        deliveries.clear();
+        if (c.binary)
+            client.socket.sendBinaryMessage(c.sent);
+        else
+            client.socket.sendTextMessage(QString::fromUtf8(c.sent));
+        ASSERT_TRUE(waitUntil([&] { return !deliveries.empty(); }));
+        EXPECT_EQ(deliveries.front().bytes, c.delivered);
+        ASSERT_NE(deliveries.front().sender, nullptr);
+        EXPECT_EQ(deliveries.front().sender->peerPort(), client.socket.localPort());
+    }
+}
+
+TEST_F(WebServerTest, OwnersTextReachesEveryClientUnchanged)
+{
+    WebClient a;
+    WebClient b;
+    openClient(a);
+    openClient(b);
+    const QString text = QStringLiteral("\u4E2D\u6587 caf\u00E9 ok");
+    server.sendToAll(text.toUtf8());
+    ASSERT_TRUE(waitUntil([&] { return a.texts.size() == 1 && b.texts.size() == 1; }));
+    EXPECT_EQ(a.texts.front(), text);
+    EXPECT_EQ(b.texts.front(), text);
+}
+
+TEST_F(WebServerTest, OversizeMessageClosesOnlyThatConnection)
+{
+    WebClient big;
+    WebClient small;
+    openClient(big);
+    openClient(small);
+    QSignalSpy info(&server, &WebServer::sgClientInfo);
+
+    big.socket.sendTextMessage(QString(kTestMaxMessageBytes + 1, QLatin1Char('x')));
+    ASSERT_TRUE(waitUntil([&] { return big.socket.state() == QAbstractSocket::UnconnectedState; }));
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 1; }));
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_FALSE(info.at(0).at(2).toBool());
+    EXPECT_TRUE(deliveries.empty());
+
+    small.socket.sendTextMessage(QString(kTestMaxMessageBytes, QLatin1Char('y')));
+    ASSERT_TRUE(waitUntil([&] { return !deliveries.empty(); }));
+    EXPECT_EQ(deliveries.front().bytes.size(), kTestMaxMessageBytes);
+}
+
+TEST_F(WebServerTest, DisconnectReportsTheClientAndLowersTheCount)
+{
+    QSignalSpy info(&server, &WebServer::sgClientInfo);
+    auto client = std::make_unique<WebClient>();
+    openClient(*client);
+    const quint16 clientPort = client->socket.localPort();
+    ASSERT_EQ(info.size(), 1);
+    EXPECT_EQ(info.at(0).at(1).toInt(), clientPort);
+    EXPECT_TRUE(info.at(0).at(2).toBool());
+
+    client->socket.close();
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 0; }));
+    ASSERT_EQ(info.size(), 2);
+    EXPECT_EQ(info.at(1).at(0).toString(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(info.at(1).at(1).toInt(), clientPort);
+    EXPECT_FALSE(info.at(1).at(2).toBool());
+}
+
+TEST_F(WebServerTest, StopKeepsClientsAndEmptyCallbackKeepsTheEarlierOne)
+{
+    WebClient client;
+    openClient(client);
+    QSignalSpy connected(&server, &WebServer::sgConnected);
+    EXPECT_TRUE(server.stopServer());
+    ASSERT_FALSE(connected.isEmpty());
+    EXPECT_FALSE(connected.last().at(0).toBool());
+
+    client.socket.sendTextMessage(QStringLiteral("still here"));
+    ASSERT_TRUE(waitUntil([&] { return !deliveries.empty(); }));
+
+    ASSERT_TRUE(server.startServer(port, {}));
+    EXPECT_TRUE(connected.last().at(0).toBool());
+    WebClient later;
+    openClient(later);
+    later.socket.sendTextMessage(QStringLiteral("later"));
+    ASSERT_TRUE(waitUntil([&] { return deliveries.size() == 2; }));
+    EXPECT_EQ(deliveries.back().bytes, QByteArray("later"));
+}
+
+TEST(WebServer, PortInUseFailsWithSgConnectedFalse)
+{
+    hxGlobalConfig::instance()->network.webSocketListenAddress = QStringLiteral("127.0.0.1");
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, 0));
+    WebServer server;
+    QSignalSpy connected(&server, &WebServer::sgConnected);
+    EXPECT_FALSE(server.startServer(holder.serverPort(), {}));
+    ASSERT_EQ(connected.size(), 1);
+    EXPECT_FALSE(connected.at(0).at(0).toBool());
+    hxGlobalConfig::instance()->network = NetworkPara();
+}
+
+TEST(WebServer, DestroyingWithConnectedClientsIsClean)
+{
+    hxGlobalConfig::instance()->network.webSocketListenAddress = QStringLiteral("127.0.0.1");
+    const quint16 port = freeTcpPort();
+    auto server = std::make_unique<WebServer>();
+    ASSERT_TRUE(server->startServer(port, {}));
+    WebClient client;
+    ASSERT_TRUE(client.open(port));
+    ASSERT_TRUE(waitUntil([&] { return server->clientCount() == 1; }));
+    server.reset();
+    EXPECT_TRUE(waitUntil([&] { return client.socket.state() == QAbstractSocket::UnconnectedState; }));
+    hxGlobalConfig::instance()->network = NetworkPara();
+}
+
+} // namespace
