@@ -5,6 +5,14 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <ostream>
+
+// Readable QString values in test failure messages (found by argument lookup).
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
 // Reads and writes an SQLite file through a connection of its own, as another
 // program would, so tests see only what really reached the file.
 // Each call opens, runs one statement with its bound values and closes again.
