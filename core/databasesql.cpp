@@ -33,14 +33,14 @@ DataBaseSql::DataBaseSql(const QString &databasePath, const QString &driverName)
     , m_driver(driverName)
 {
     if (driverName != kSqlite && driverName != kMysql) {
-        qCWarning(hxCoreLog).noquote() << "database" << databasePath << ": unknown driver" << driverName
-                                       << "; every operation will fail";
+        qCWarning(hxCoreLog, "database %s: unknown driver %s; every operation will fail", qUtf8Printable(databasePath),
+                  qUtf8Printable(driverName));
         return;
     }
     auto connections = std::make_unique<hxSqlConnections>(driverName, databasePath, this);
     if (!connections->driverAvailable()) {
-        qCWarning(hxCoreLog).noquote() << "database" << databasePath << ": driver" << driverName
-                                       << "is not installed; every operation will fail";
+        qCWarning(hxCoreLog, "database %s: driver %s is not installed; every operation will fail",
+                  qUtf8Printable(databasePath), qUtf8Printable(driverName));
         return;
     }
     // A server driver gets its database name through setDatabaseName before opening.
@@ -104,8 +104,8 @@ void DataBaseSql::setUserPassword(const QString &user, const QString &password)
 bool DataBaseSql::createTable(const QString &table, const QString &keyColumn, const QVariantMap &columns)
 {
     if (m_driver != kSqlite) {
-        qCWarning(hxCoreLog).noquote() << "createTable" << table << ": tables are made for SQLite only, not"
-                                       << m_driver;
+        qCWarning(hxCoreLog, "createTable %s: tables are made for SQLite only, not %s", qUtf8Printable(table),
+                  qUtf8Printable(m_driver));
         return false;
     }
     const QString sql = buildCreateTableSql(table, keyColumn, QLatin1String(ResultDb::kKeyType), columns);
@@ -115,8 +115,8 @@ bool DataBaseSql::createTable(const QString &table, const QString &keyColumn, co
 bool DataBaseSql::insertRow(const QString &table, const QVariantMap &values)
 {
     if (table.isEmpty() || values.isEmpty()) {
-        qCWarning(hxCoreLog).noquote() << "insertRow: nothing to insert (table" << table << "," << values.size()
-                                       << "values)";
+        qCWarning(hxCoreLog, "insertRow: nothing to insert (table \"%s\", %d values)", qUtf8Printable(table),
+                  int(values.size()));
         return false;
     }
     return runStatement("insertRow", buildInsertSql(table, values));
@@ -125,15 +125,15 @@ bool DataBaseSql::insertRow(const QString &table, const QVariantMap &values)
 bool DataBaseSql::updateRow(const QString &table, const QVariantMap &values)
 {
     Q_UNUSED(values)
-    qCWarning(hxCoreLog).noquote() << "updateRow" << table << ": row update is not offered; nothing changed";
+    qCWarning(hxCoreLog, "updateRow %s: row update is not offered; nothing changed", qUtf8Printable(table));
     return false;
 }
 
 bool DataBaseSql::deleteRows(const QString &table, const BoundSql &condition)
 {
     if (table.isEmpty() || condition.isEmpty()) {
-        qCWarning(hxCoreLog).noquote() << "deleteRows: refused without a table and a condition (table" << table
-                                       << ")";
+        qCWarning(hxCoreLog, "deleteRows: refused without a table and a condition (table \"%s\")",
+                  qUtf8Printable(table));
         return false;
     }
     return runStatement("deleteRows", buildDeleteSql(table, condition));
@@ -189,13 +189,13 @@ QRecursiveMutex *DataBaseSql::operationLock() const
 bool DataBaseSql::connection(const char *operation, QSqlDatabase *database)
 {
     if (!m_connections) {
-        qCWarning(hxCoreLog).noquote() << operation << ": no connection to" << m_path << "(driver" << m_driver
-                                       << "unusable)";
+        qCWarning(hxCoreLog, "%s: no connection to %s (driver %s unusable)", operation, qUtf8Printable(m_path),
+                  qUtf8Printable(m_driver));
         return false;
     }
     QString error;
     if (!m_connections->acquire(database, &error)) {
-        qCWarning(hxCoreLog).noquote() << operation << ": cannot open" << m_path << ":" << error;
+        qCWarning(hxCoreLog, "%s: cannot open %s: %s", operation, qUtf8Printable(m_path), qUtf8Printable(error));
         return false;
     }
     return true;
@@ -205,7 +205,7 @@ bool DataBaseSql::runStatement(const char *operation, const BoundSql &statement,
 {
     QMutexLocker lock(&m_mutex);
     if (statement.isEmpty()) {
-        qCWarning(hxCoreLog).noquote() << operation << ": empty statement refused";
+        qCWarning(hxCoreLog, "%s: empty statement refused", operation);
         return false;
     }
     QSqlDatabase database;
@@ -214,22 +214,22 @@ bool DataBaseSql::runStatement(const char *operation, const BoundSql &statement,
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.prepare(statement.text)) {
-        qCWarning(hxCoreLog).noquote() << operation << ": statement refused:" << query.lastError().text()
-                                       << "in" << statement.text;
+        qCWarning(hxCoreLog, "%s: statement refused: %s [%s]", operation, qUtf8Printable(query.lastError().text()),
+                  qUtf8Printable(statement.text));
         return false;
     }
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!query.exec() || query.lastError().isValid()) {
-        qCWarning(hxCoreLog).noquote() << operation << ": failed:" << query.lastError().text() << "in"
-                                       << statement.text;
+        qCWarning(hxCoreLog, "%s: failed: %s [%s]", operation, qUtf8Printable(query.lastError().text()),
+                  qUtf8Printable(statement.text));
         return false;
     }
     if (rows) {
         while (query.next())
             rows->append(query.record());
         if (query.lastError().isValid()) {
-            qCWarning(hxCoreLog).noquote() << operation << ": reading rows failed:" << query.lastError().text();
+            qCWarning(hxCoreLog, "%s: reading rows failed: %s", operation, qUtf8Printable(query.lastError().text()));
             return false;
         }
     }

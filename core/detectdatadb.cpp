@@ -67,8 +67,8 @@ bool DetectDataDB::initDB()
     if (!open())
         return false;
     SqlRows rows;
-    if (!runStatement("initDB", BoundSql{QStringLiteral("select name from sqlite_master where type='table' order by name;"), {}},
-                      &rows))
+    const BoundSql listTables{QStringLiteral("select name from sqlite_master where type='table' order by name;"), {}};
+    if (!runStatement("initDB", listTables, &rows))
         return false;
     QStringList existing;
     for (const QSqlRecord &row : qAsConst(rows))
@@ -99,9 +99,8 @@ bool DetectDataDB::createRecognitionTable()
         {QStringLiteral("pic"), QStringLiteral("BLOB")},
         {QStringLiteral("time"), QStringLiteral("DATETIME(32)")},
     };
-    return createTable(recognitionTable(), keyColumn(), columns)
-           && runStatement("initDB",
-                           BoundSql{QStringLiteral("CREATE INDEX idx_kztable ON kztable (time COLLATE BINARY ASC); "), {}});
+    const BoundSql index{QStringLiteral("CREATE INDEX idx_kztable ON kztable (time COLLATE BINARY ASC); "), {}};
+    return createTable(recognitionTable(), keyColumn(), columns) && runStatement("initDB", index);
 }
 
 bool DetectDataDB::createTimeTable()
@@ -123,10 +122,9 @@ bool DetectDataDB::createLogTable()
         {QStringLiteral("message"), QStringLiteral("VARCHAR(256)")},
         {QStringLiteral("time"), QStringLiteral("DATETIME(32)")},
     };
-    return createTable(logTable(), keyColumn(), columns)
-           && runStatement("initDB", BoundSql{QStringLiteral("CREATE INDEX idx_warningtable ON warningtable (time "
-                                                             "COLLATE BINARY ASC); "),
-                                              {}});
+    const BoundSql index{QStringLiteral("CREATE INDEX idx_warningtable ON warningtable (time COLLATE BINARY ASC); "),
+                         {}};
+    return createTable(logTable(), keyColumn(), columns) && runStatement("initDB", index);
 }
 
 bool DetectDataDB::createPositioningTable()
@@ -137,7 +135,7 @@ bool DetectDataDB::createPositioningTable()
 bool DetectDataDB::insertDetectResult(const QVariantMap &values)
 {
     if (values.isEmpty()) {
-        qCWarning(hxCoreLog) << "insertDetectResult: no values to store";
+        qCWarning(hxCoreLog, "insertDetectResult: no values to store");
         return false;
     }
     const QStringList columns = values.keys();
@@ -145,7 +143,7 @@ bool DetectDataDB::insertDetectResult(const QVariantMap &values)
     QVariantList bound;
     for (const QString &column : columns) {
         if (!isSqlIdentifier(column)) {
-            qCWarning(hxCoreLog).noquote() << "insertDetectResult: refused column name" << ('"' + column + '"');
+            qCWarning(hxCoreLog, "insertDetectResult: refused column name \"%s\"", qUtf8Printable(column));
             return false;
         }
         names << QLatin1Char(':') + column;
@@ -190,7 +188,7 @@ bool DetectDataDB::selectData(const QVariantMap &conditions, SqlRows &out)
     const int type = conditions.value(QStringLiteral("Type")).toInt();
     constexpr int kLastSelectableType = 3;
     if (type < 0 || type > kLastSelectableType) {
-        qCWarning(hxCoreLog) << "selectData: no selection of type" << type;
+        qCWarning(hxCoreLog, "selectData: no selection of type %d", type);
         return false;
     }
     QVariantMap allColumns = conditions;
@@ -215,8 +213,9 @@ bool DetectDataDB::trimWarnings(unsigned int logClass, unsigned int keep)
 bool DetectDataDB::deleteAll()
 {
     QMutexLocker lock(operationLock());
-    const bool recognitionsGone = runStatement("deleteAll", BoundSql{QStringLiteral("delete from %1 ").arg(recognitionTable()), {}});
-    const bool logGone = runStatement("deleteAll", BoundSql{QStringLiteral("delete from %1 ").arg(logTable()), {}});
+    const QString frame = QStringLiteral("delete from %1 ");
+    const bool recognitionsGone = runStatement("deleteAll", BoundSql{frame.arg(recognitionTable()), {}});
+    const bool logGone = runStatement("deleteAll", BoundSql{frame.arg(logTable()), {}});
     return recognitionsGone && logGone;
 }
 

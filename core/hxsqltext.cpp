@@ -11,8 +11,8 @@ bool allIdentifiers(const char *builder, const QStringList &names)
 {
     for (const QString &name : names) {
         if (!isSqlIdentifier(name)) {
-            qCWarning(hxCoreLog).noquote() << builder << ": refused name" << ('"' + name + '"')
-                                           << "(table and column names are letters, digits and '_')";
+            qCWarning(hxCoreLog, "%s: refused name \"%s\" (table and column names are letters, digits and '_')",
+                      builder, qUtf8Printable(name));
             return false;
         }
     }
