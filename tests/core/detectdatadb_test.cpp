@@ -498,6 +498,21 @@ TEST_F(SeededResultDbTest, DeleteAllEmptiesRecognitionsAndLogsOnly)
     EXPECT_EQ(probe.count("kztimetable_2"), 1);
 }
 
+// These operations used to answer true whatever the database did.
+TEST_F(SeededResultDbTest, OperationsTheDatabaseRefusesReportFailure)
+{
+    for (const char *table : {"kztable", "warningtable", "valueTable"})
+        probe.exec(QStringLiteral("DROP TABLE %1").arg(table));
+    SqlRows rows;
+    EXPECT_FALSE(db->insertDetectResult(recognitionRow("A", kDay)));
+    EXPECT_FALSE(db->insertWarning({"m", kDay, "5"}));
+    EXPECT_FALSE(db->insertValue(LocateResult()));
+    EXPECT_FALSE(db->selectData(conditions(0, kDay), rows));
+    EXPECT_FALSE(db->trimWarnings(5, 10));
+    EXPECT_FALSE(db->deleteBefore(kDay));
+    EXPECT_FALSE(db->deleteAll());
+}
+
 TEST_F(ResultDbTest, TimeTableRoundTripKeepsTheLatestEntryPerType)
 {
     const TimeStruct firstShift{0, "shift", QTime(8, 0, 0), 1, QTime(20, 0, 0), 2};
