@@ -1,0 +1,19 @@
+#pragma once
+
+// Names inside the result database file. Stored files depend on them.
+namespace ResultDb {
+
+constexpr char kFileName[] = "wheelhubkz.db";           // in the application directory
+constexpr char kDriver[] = "QSQLITE";
+
+constexpr char kRecognitionTable[] = "kztable";         // one row per recognition
+constexpr char kTimeTable[] = "kztimetable_2";          // typed time periods
+constexpr char kLogTable[] = "warningtable";            // one row per log entry
+constexpr char kPositioningTable[] = "valueTable";      // one row per positioning result
+
+constexpr char kKeyColumn[] = "uid";
+constexpr char kKeyType[] = "INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
+
+constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";   // local time texts of kztable and warningtable
+
+} // namespace ResultDb
