@@ -140,7 +140,6 @@ QPointF hxImgViewer::eventScenePos(const QMouseEvent *event) const
 
 void hxImgViewer::scaleImg(QTransform tf, QPointF center)
 {
-    resetTransform();
     setTransform(tf);
     centerOn(center);
 }
