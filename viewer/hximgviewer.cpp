@@ -13,8 +13,6 @@
 #include <QPixmap>
 #include <QWheelEvent>
 
-#include <cmath>
-
 hxImgViewer::hxImgViewer(QWidget *parent)
     : QGraphicsView(parent)
 {

@@ -43,6 +43,8 @@ public:
     virtual void clearImg();
     // Scale last applied by setScale() or setViewScale().
     virtual double scale() const;
+    // QGraphicsView's scale(sx, sy), which scale() would otherwise hide.
+    using QGraphicsView::scale;
     virtual void setImgName(const QString &name);
     virtual QString imgName() const;
 
