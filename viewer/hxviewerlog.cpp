@@ -1,0 +1,3 @@
+#include "hxviewerlog.h"
+
+Q_LOGGING_CATEGORY(hxViewerLog, "hx.viewer", QtWarningMsg)
