@@ -25,18 +25,19 @@ int binCountFor(float binWidth)
     return static_cast<int>(std::floor(static_cast<float>(kFullTurnDegrees / binWidth)));
 }
 
-// Adds value × part / span and weight × part / span, evaluated in that order,
-// to the bins of the whole degree `degree` (any integer, wrapped onto 0..359).
+// Adds value × covered / span and weight × covered / span, evaluated in that
+// order, to the bins of the whole degree `degree` (any integer, wrapped onto
+// 0..359); `covered` is how much of the arc the degree takes, in degrees.
 struct DegreeBins
 {
     float *values;
     float *weights;
 
-    void add(int degree, float value, float weight, float part, float span) const
+    void add(int degree, float value, float weight, float covered, float span) const
     {
         const int bin = normalizeAngle(degree);
-        values[bin] += value * part / span;
-        weights[bin] += weight * part / span;
+        values[bin] += value * covered / span;
+        weights[bin] += weight * covered / span;
     }
 };
 

@@ -99,18 +99,22 @@ TEST(AngularProfile, OnePixelSpreadsItsValueOverTheDegreesOfItsArc)
     }
 }
 
-// Regression: a pixel a hair away from a sub-pixel centre subtends a huge
-// half-angle; its arc is capped at the full circle, spread evenly.
-TEST(AngularProfile, PixelAHairFromTheCentreSpreadsEvenlyOverTheCircle)
+// Regression: a pixel closer than 0.16 px to a sub-pixel centre subtends more
+// than the full circle; its arc wrapped onto some degrees twice (and a hair
+// from the centre looped over millions of degrees). It spreads evenly now.
+TEST(AngularProfile, PixelNearerThanASixthPixelToTheCentreSpreadsEvenlyOverTheCircle)
 {
     cv::Mat values(1, 1, CV_32F, cv::Scalar(36.0));
     cv::Mat weights(1, 1, CV_32F, cv::Scalar(1.0));
-    cv::Mat profile;
-    cv::Mat weightProfile;
-    angularProfile(values, weights, profile, weightProfile, cv::Point2f(1e-4f, 0.0f), 1.0f);
-    for (int degree = 0; degree < 360; ++degree) {
-        ASSERT_NEAR(profile.at<float>(degree), 0.1f, 1e-4f) << "degree " << degree;
-        ASSERT_NEAR(weightProfile.at<float>(degree), 1.0f / 360.0f, 1e-6f) << "degree " << degree;
+    for (const float distance : {0.1f, 1e-4f}) {
+        SCOPED_TRACE(distance);
+        cv::Mat profile;
+        cv::Mat weightProfile;
+        angularProfile(values, weights, profile, weightProfile, cv::Point2f(distance, 0.0f), 1.0f);
+        for (int degree = 0; degree < 360; ++degree) {
+            ASSERT_NEAR(profile.at<float>(degree), 0.1f, 1e-4f) << "degree " << degree;
+            ASSERT_NEAR(weightProfile.at<float>(degree), 1.0f / 360.0f, 1e-6f) << "degree " << degree;
+        }
     }
 }
 

@@ -57,6 +57,7 @@ std::vector<TailCase> tailCases()
         {"bright tenth above keep 0.98", {{100, 90}, {250, 10}}, {}, 0.98f, {250}},
         {"bin 255 is never looked at", {{100, 99}, {255, 1}}, {}, 0.98f, {100}},
         {"walk stops once keep is reached", {{10, 50}, {20, 30}, {30, 20}}, {}, 0.6f, {30, 20}},
+        {"walk stops when the share left equals keep", {{10, 50}, {20, 50}}, {}, 0.5f, {20}},
         {"keep 1.0 still clears the brightest occupied bin", {{50, 10}, {60, 10}}, {}, 1.0f, {60}},
         {"bin 0 is never reached", {{0, 10}, {200, 10}}, {}, 0.1f, {200}},
         {"pixels outside the mask are not counted", {{40, 10}}, {250, 250, 250}, 0.98f, {40}},

@@ -23,11 +23,15 @@ TEST(MorphOpen, RemovesSpecksSmallerThanTheKernelAndKeepsLargerShapes)
     EXPECT_EQ(cv::norm(m, expected, cv::NORM_INF), 0.0);
 }
 
-TEST(MorphOpen, PictureBorderDoesNotErodeShapesTouchingIt)
+TEST(MorphOpen, ShapeCutByThePictureEdgeCountsAsContinuingBeyondIt)
 {
-    cv::Mat m(12, 12, CV_8U, cv::Scalar(200));
-    morphOpen(m, 5);
-    EXPECT_EQ(cv::norm(m, cv::Mat(12, 12, CV_8U, cv::Scalar(200)), cv::NORM_INF), 0.0);
+    // A bar two pixels wide along the left edge: only the edge column keeps it
+    // alive through the 3 x 3 erosion.
+    cv::Mat m = cv::Mat::zeros(12, 12, CV_8U);
+    m(cv::Rect(0, 0, 2, 12)).setTo(200);
+    const cv::Mat original = m.clone();
+    morphOpen(m, 3);
+    EXPECT_EQ(cv::norm(m, original, cv::NORM_INF), 0.0);
 }
 
 } // namespace
