@@ -11,18 +11,17 @@ namespace TrelmoUtils {
 
 namespace {
 
-constexpr double kFullTurnDegrees = 360.0;
+constexpr int kDegreesPerTurn = 360;
 // Half the angle in degrees that one pixel subtends at radius r is this / r:
 // half a radian.
 constexpr double kHalfRadianDegrees = 28.6479;
 // No arc is wider than the full circle; without the cap a pixel a hair away
 // from a sub-pixel centre would loop over millions of degrees.
 constexpr float kLargestHalfArcDegrees = 180.0f;
-constexpr int kDegreesPerTurn = 360;
 
 int binCountFor(float binWidth)
 {
-    return static_cast<int>(std::floor(static_cast<float>(kFullTurnDegrees / binWidth)));
+    return static_cast<int>(std::floor(static_cast<float>(static_cast<double>(kDegreesPerTurn) / binWidth)));
 }
 
 // Adds value × covered / span and weight × covered / span, evaluated in that

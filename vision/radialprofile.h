@@ -22,7 +22,7 @@ cv::Mat radialProfile(const cv::Mat &src, cv::Point2f centre, const cv::Mat &mas
 
 // The value of a radial profile of n >= 1 bins of width binWidth at a distance
 // >= 0: linear between bin k = (int)(distance / binWidth) and k + 1, and the
-// last bin's value from bin n - 2 on.
+// last bin's value from the last bin's distance (n - 1) × binWidth on.
 float interpolateProfile(const float *profile, int n, float binWidth, float distance);
 
 } // namespace TrelmoUtils

@@ -289,6 +289,8 @@ SyntheticHubParams withRandomDisturbances(SyntheticHubParams params, uint64_t se
     params.blurSigma = rng.uniform(0.0f, 0.6f);
     params.centreOffset = cv::Point2f(rng.uniform(-0.5f, 0.5f), rng.uniform(-0.5f, 0.5f));
     params.scale = rng.uniform(0.99f, 1.01f);
-    params.seed = static_cast<uint64_t>(rng.next()) << 32 | rng.next();
+    const uint64_t high = rng.next();
+    const uint64_t low = rng.next();
+    params.seed = high << 32 | low;
     return params;
 }

@@ -182,7 +182,7 @@ TEST(RadialProfile, RejectsOtherTypesAndMaskSizes)
     EXPECT_THROW(radialProfile(cv::Mat(4, 4, CV_32F), {2.0f, 2.0f}, cv::Mat(3, 4, CV_32F), 1.0f), cv::Exception);
 }
 
-TEST(InterpolateProfile, IsLinearBetweenBinsAndFlatFromTheLastButOne)
+TEST(InterpolateProfile, IsLinearBetweenBinsAndFlatFromTheLastBin)
 {
     const float profile[] = {10.0f, 20.0f, 40.0f, 80.0f};
     EXPECT_FLOAT_EQ(interpolateProfile(profile, 4, 2.0f, 2.0f), 20.0f);
