@@ -1,0 +1,37 @@
+#include "imageconversion.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace TrelmoUtils;
+
+TEST(ConvertInPlace, RoundsAndSaturatesOntoANewBufferLeavingOtherHoldersAlone)
+{
+    cv::Mat m = (cv::Mat_<float>(1, 4) << 1.4f, 2.6f, -3.6f, 300.0f);
+    const cv::Mat holder = m;
+    convertInPlace(m, CV_8U);
+    ASSERT_EQ(m.type(), CV_8UC1);
+    EXPECT_NE(m.data, holder.data);
+    const cv::Mat expected = (cv::Mat_<uchar>(1, 4) << 1, 3, 0, 255);
+    EXPECT_EQ(cv::norm(m, expected, cv::NORM_INF), 0.0);
+    EXPECT_FLOAT_EQ(holder.at<float>(1), 2.6f);
+}
+
+TEST(FirstChannel, CopiesChannelZeroAlsoOfAOneChannelSource)
+{
+    cv::Mat colour(2, 3, CV_8UC3, cv::Scalar(7, 8, 9));
+    const cv::Mat first = firstChannel(colour);
+    ASSERT_EQ(first.type(), CV_8UC1);
+    EXPECT_EQ(cv::norm(first, cv::Mat(2, 3, CV_8U, cv::Scalar(7)), cv::NORM_INF), 0.0);
+
+    cv::Mat grey(2, 3, CV_32F, cv::Scalar(1.5));
+    cv::Mat copy = firstChannel(grey);
+    EXPECT_NE(copy.data, grey.data);
+    copy.setTo(0);
+    EXPECT_FLOAT_EQ(grey.at<float>(0, 0), 1.5f);
+
+    EXPECT_TRUE(firstChannel(cv::Mat()).empty());
+}
+
+} // namespace

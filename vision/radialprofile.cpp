@@ -1,0 +1,98 @@
+#include "radialprofile.h"
+
+#include "planegeometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace TrelmoUtils {
+
+namespace {
+
+// The largest distance from the centre to the picture's outer corners.
+double farthestCornerDistance(cv::Point2f centre, const cv::Mat &src)
+{
+    const float cols = static_cast<float>(src.cols);
+    const float rows = static_cast<float>(src.rows);
+    const double distances[] = {
+        pointDistance(centre, cv::Point2f(0.0f, 0.0f)),
+        pointDistance(centre, cv::Point2f(0.0f, rows)),
+        pointDistance(centre, cv::Point2f(cols, rows)),
+        pointDistance(centre, cv::Point2f(cols, 0.0f)),
+    };
+    return *std::max_element(std::begin(distances), std::end(distances));
+}
+
+} // namespace
+
+cv::Mat radialProfile(const cv::Mat &src, cv::Point2f centre, const cv::Mat &mask, float scale)
+{
+    if (src.empty())
+        return cv::Mat();
+    CV_Assert(src.type() == CV_32FC1);
+    CV_Assert(mask.empty() || (mask.type() == CV_32FC1 && mask.size() == src.size()));
+
+    const double farthest = farthestCornerDistance(centre, src);
+    // Below one bin (a 1 x 1 picture about its middle) the whole picture is
+    // one bin rather than a profile with no bins at all.
+    const int binCount = std::max(1, static_cast<int>(std::floor(static_cast<float>(farthest))));
+    const float binWidth = static_cast<float>(farthest) / binCount;
+
+    cv::Mat profile = cv::Mat::zeros(1, binCount, CV_32F);
+    cv::Mat weightProfile = cv::Mat::zeros(1, binCount, CV_32F);
+    cv::Mat distanceMap(src.size(), CV_32F);
+    float *p = profile.ptr<float>();
+    float *w = weightProfile.ptr<float>();
+    const int lastBin = binCount - 1;
+
+    for (int y = 0; y < src.rows; ++y) {
+        const float *srcRow = src.ptr<float>(y);
+        const float *maskRow = mask.empty() ? nullptr : mask.ptr<float>(y);
+        float *distanceRow = distanceMap.ptr<float>(y);
+        for (int x = 0; x < src.cols; ++x) {
+            const float weight = maskRow ? maskRow[x] : 1.0f;
+            const float value = srcRow[x] * weight;
+            const float d = static_cast<float>(
+                pointDistance(cv::Point2f(static_cast<float>(x), static_cast<float>(y)), centre));
+            distanceRow[x] = d;
+            const int k = static_cast<int>(d / binWidth);
+            if (k < lastBin) {
+                const float f = (d - binWidth * k) / binWidth;
+                p[k] += value * f;
+                p[k + 1] += value * (1.0f - f);
+                w[k] += weight * f;
+                w[k + 1] += weight * (1.0f - f);
+            } else {
+                p[lastBin] += value;
+                w[lastBin] += weight;
+            }
+        }
+    }
+    for (int k = 0; k < binCount; ++k) {
+        if (w[k] != 0.0f)
+            p[k] = p[k] / w[k];
+    }
+
+    cv::Mat result = cv::Mat::zeros(src.size(), src.type());
+    for (int y = 0; y < src.rows; ++y) {
+        const float *srcRow = src.ptr<float>(y);
+        const float *distanceRow = distanceMap.ptr<float>(y);
+        float *resultRow = result.ptr<float>(y);
+        for (int x = 0; x < src.cols; ++x) {
+            const float ringMean = interpolateProfile(p, binCount, binWidth, distanceRow[x]);
+            if (ringMean != 0.0f)
+                resultRow[x] = srcRow[x] * scale / ringMean;
+        }
+    }
+    return result;
+}
+
+float interpolateProfile(const float *profile, int n, float binWidth, float distance)
+{
+    const int k = static_cast<int>(distance / binWidth);
+    if (k + 1 > n - 1)
+        return profile[n - 1];
+    return profile[k] + (profile[k + 1] - profile[k]) * (distance - k * binWidth) / binWidth;
+}
+
+} // namespace TrelmoUtils
