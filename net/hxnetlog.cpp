@@ -1,0 +1,3 @@
+#include "hxnetlog.h"
+
+Q_LOGGING_CATEGORY(hxNetLog, "hx.net", QtWarningMsg)
