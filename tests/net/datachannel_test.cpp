@@ -222,6 +222,8 @@ INSTANTIATE_TEST_SUITE_P(Table, DataRefusal,
 
 TEST_F(DataChannel, ConnectsToTheControlPeerNotToTheAddressARequestNames)
 {
+    // On every address the peer shows in its IPv4-mapped form, which must still reach 127.0.0.1.
+    param.host = "*";
     startServer();
     FrameClient *ctl = bindClient("ctl");
     DataPeer own;
