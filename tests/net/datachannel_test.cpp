@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -265,19 +266,29 @@ TEST_F(DataChannel, RequestsBeyondTheFiveWorkersAreDroppedUntilOneIsFree)
     std::vector<QTcpSocket *> held;
     for (int i = 0; i < 5; ++i) {
         peers.push_back(std::make_unique<DataPeer>());
-        ctl->send(dataRequest(peers.back()->port(), 10));
+        ctl->send(dataRequest(peers.back()->port(), 1000000));
         held.push_back(peers.back()->accept());
         ASSERT_TRUE(held.back());
-        held.back()->write("x");   // keeps the worker busy for its idle time
     }
+    // A trickle of bytes keeps every worker busy, however long the checks below take.
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&held] {
+        for (QTcpSocket *socket : held)
+            socket->write("x");
+    });
+    trickle.start(200);
+
     DataPeer dropped;
     ctl->send(dataRequest(dropped.port(), 1));
     QTest::qWait(300);
     EXPECT_EQ(dropped.accept(0), nullptr);
+
     held.front()->disconnectFromHost();
+    held.erase(held.begin());
     QTest::qWait(100);
     runSentinel(ctl);
     EXPECT_EQ(dropped.accepted(), 0);
+    EXPECT_EQ(completions.size(), 1);
 }
 
 class SendWorker : public testing::Test

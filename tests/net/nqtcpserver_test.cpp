@@ -4,7 +4,11 @@
 #include "serverfixture.h"
 
 #include <QTcpServer>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,6 +75,30 @@ TEST_F(MessageServer, SendsToOneNameOrToAllBoundSessionsAndDropsUnboundTraffic)
     EXPECT_TRUE(unbound->bodies().isEmpty());
     // Only b's command reached the application: the unbound one was dropped.
     EXPECT_EQ(received, (QList<QPair<QString, QJsonObject>>{{"b", {{"cmd", "from-b"}}}}));
+}
+
+TEST_F(MessageServer, MessagesSentFromOtherThreadsArriveInOrder)
+{
+    constexpr int kPerThread = 200;
+    start();
+    FrameClient *ctl = bindClient("ctl");
+    std::vector<std::unique_ptr<QThread>> senders;
+    for (int t = 0; t < 3; ++t) {
+        senders.emplace_back(QThread::create([this, t] {
+            for (int i = 0; i < kPerThread; ++i)
+                sendTo(t == 0 ? "*" : "ctl", {{"t", t}, {"i", i}});
+        }));
+        senders.back()->start();
+    }
+    for (auto &sender : senders)
+        ASSERT_TRUE(sender->wait(30000));
+    ASSERT_TRUE(ctl->waitForBodies(3 * kPerThread));
+    QList<int> next{0, 0, 0};
+    for (const QJsonObject &body : ctl->bodies()) {
+        const int t = body.value("t").toInt();
+        ASSERT_EQ(body.value("i").toInt(), next[t]++) << "sender " << t;
+    }
+    EXPECT_EQ(next, (QList<int>{kPerThread, kPerThread, kPerThread}));
 }
 
 TEST_F(MessageServer, SessionBoundUnderTwoNamesGetsOneCopyOfABroadcast)
