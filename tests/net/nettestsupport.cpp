@@ -1,12 +1,18 @@
 #include "nettestsupport.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
 
-bool waitUntil(const std::function<bool()> &condition)
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
-    return QTest::qWaitFor(condition, kNetWaitMs);
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+int processThreadCount()
+{
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 quint16 freeTcpPort()

@@ -9,8 +9,11 @@
 // Generous limit for every wait on the network in these tests, milliseconds.
 constexpr int kNetWaitMs = 20000;
 
-// Runs the event loop until the condition holds or kNetWaitMs passed; true when it held.
-bool waitUntil(const std::function<bool()> &condition);
+// Runs the event loop until the condition holds or timeoutMs passed; true when it held.
+bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kNetWaitMs);
+
+// Threads of this process right now.
+int processThreadCount();
 
 // A TCP port on 127.0.0.1 that was free a moment ago.
 quint16 freeTcpPort();

@@ -1,0 +1,352 @@
+#include "casename.h"
+#include "nettestsupport.h"
+#include "serverfixture.h"
+#include "tcpserversend.h"
+
+#include <QTest>
+#include <QJsonDocument>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <climits>
+#include <memory>
+
+namespace {
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator rng(seed);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char &b : bytes)
+        b = char(rng.bounded(256));
+    return bytes;
+}
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+QJsonObject dataRequest(quint16 dataPort, double size, const QString &clientIp = QStringLiteral("127.0.0.1"))
+{
+    return {{"request_data_sending", 1},
+            {"client_ip", clientIp},
+            {"client_name", "ctl"},
+            {"server_port", dataPort},
+            {"data_size", size}};
+}
+
+// What a client does on its data port: accepts the station's connection and sends bytes.
+class DataPeer
+{
+public:
+    explicit DataPeer(const QHostAddress &address = QHostAddress::LocalHost, quint16 port = 0)
+    {
+        EXPECT_TRUE(m_listener.listen(address, port)) << m_listener.errorString().toStdString();
+    }
+    quint16 port() const { return m_listener.serverPort(); }
+    int accepted() const { return m_accepted; }
+
+    // Waits for the station to connect; null when it does not within the time-out.
+    QTcpSocket *accept(int timeoutMs = 15000)
+    {
+        if (!waitUntil([this] { return m_listener.hasPendingConnections(); }, timeoutMs))
+            return nullptr;
+        ++m_accepted;
+        m_sockets.emplace_back(m_listener.nextPendingConnection());
+        return m_sockets.back().get();
+    }
+
+    // Writes bytes in pieces of the given sizes (the last piece takes the rest), pausing between them.
+    static void sendInPieces(QTcpSocket *socket, const QByteArray &bytes, const QList<int> &pieces)
+    {
+        int at = 0;
+        for (int i = 0; at < bytes.size(); ++i) {
+            const int length = i < pieces.size() ? pieces[i] : bytes.size() - at;
+            socket->write(bytes.mid(at, length));
+            socket->flush();
+            at += length;
+            QTest::qWait(5);
+        }
+    }
+
+private:
+    QTcpServer m_listener;
+    int m_accepted = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> m_sockets;
+};
+
+class DataChannel : public ServerFixture
+{
+protected:
+    struct Completion
+    {
+        QString client;
+        QJsonObject request;
+        QByteArray data;
+    };
+    QList<Completion> completions;
+
+    void startServer()
+    {
+        start();
+        QObject::connect(server.get(), &hxTcpServer::signal_data_recv_completed,
+                         [this](const QString &client, const QSharedPointer<NQ_PROTOCOL_MESSAGE> &request,
+                                const QSharedPointer<QByteArray> &data) {
+                             completions.append({client, request->body, *data});
+                         });
+    }
+
+    // A transfer that must complete: three bytes on a fresh data port. Shows that requests
+    // handled before it are done with.
+    void runSentinel(FrameClient *ctl)
+    {
+        DataPeer peer;
+        const int before = completions.size();
+        ctl->send(dataRequest(peer.port(), 3));
+        QTcpSocket *socket = peer.accept();
+        ASSERT_TRUE(socket);
+        socket->write("abc");
+        socket->disconnectFromHost();
+        ASSERT_TRUE(waitUntil([&] { return completions.size() == before + 1; }));
+        EXPECT_EQ(completions.back().data, QByteArray("abc"));
+    }
+};
+
+struct TransferCase
+{
+    const char *name;
+    double announced;
+    int sentBytes;
+    QList<int> pieces;
+    bool peerCloses;
+    bool completes;
+    int deliveredBytes;
+};
+
+void PrintTo(const TransferCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DataTransfer : public DataChannel, public testing::WithParamInterface<TransferCase>
+{
+};
+
+TEST_P(DataTransfer, AnnouncedBlockArrivesWholeOrNotAtAll)
+{
+    const TransferCase &c = GetParam();
+    startServer();
+    FrameClient *ctl = bindClient("ctl");
+    DataPeer peer;
+    const QJsonObject request = dataRequest(peer.port(), c.announced);
+    ctl->send(request);
+    QTcpSocket *socket = peer.accept();
+    ASSERT_TRUE(socket);
+    const QByteArray bytes = randomBytes(c.sentBytes, 11);
+    DataPeer::sendInPieces(socket, bytes, c.pieces);
+    if (c.peerCloses)
+        socket->disconnectFromHost();
+
+    if (c.completes) {
+        // A peer that stays open is ended by the idle timer.
+        ASSERT_TRUE(waitUntil([&] { return completions.size() == 1; }));
+        EXPECT_EQ(completions[0].client, "ctl");
+        EXPECT_EQ(completions[0].request, request);
+        EXPECT_EQ(completions[0].data, bytes.left(c.deliveredBytes));
+    } else {
+        runSentinel(ctl);
+        EXPECT_EQ(completions.size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataTransfer,
+    testing::Values(TransferCase{"block_in_pieces", 100000, 100000, {1, 7, 4096, 30000}, true, true, 100000},
+                    TransferCase{"bytes_beyond_the_size_dropped", 1000, 1010, {600}, true, true, 1000},
+                    TransferCase{"fewer_bytes_then_close", 1000, 500, {}, true, false, 0},
+                    TransferCase{"zero_size_completes_empty", 0, 0, {}, true, true, 0},
+                    TransferCase{"negative_size_never_completes", -5, 10, {}, true, false, 0},
+                    TransferCase{"open_peer_ended_by_idle_timer", 5000, 5000, {100}, false, true, 5000}),
+                         CaseName());
+
+constexpr int kPeerPort = -1;   // the request names the data peer's real port
+
+struct RefusalCase
+{
+    const char *name;
+    bool bound;
+    double size;
+    int dataPort;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DataRefusal : public DataChannel, public testing::WithParamInterface<RefusalCase>
+{
+};
+
+TEST_P(DataRefusal, RequestIsNotServed)
+{
+    const RefusalCase &c = GetParam();
+    param.maxTransferBytes = 1000;
+    startServer();
+    FrameClient *ctl = bindClient("ctl");
+    FrameClient *requester = c.bound ? ctl : connectClient();
+    DataPeer peer;
+    QJsonObject request = dataRequest(peer.port(), c.size);
+    if (c.dataPort != kPeerPort)
+        request["server_port"] = c.dataPort;
+    requester->send(request);
+    runSentinel(ctl);
+    QTest::qWait(100);
+    EXPECT_EQ(peer.accepted(), 0);
+    EXPECT_FALSE(waitUntil([&] { return peer.accept(0) != nullptr; }, 200));
+    EXPECT_EQ(completions.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DataRefusal,
+                         testing::Values(RefusalCase{"unbound_session", false, 10, kPeerPort},
+                                         RefusalCase{"size_above_the_cap", true, 1001, kPeerPort},
+                                         RefusalCase{"port_zero", true, 10, 0},
+                                         RefusalCase{"port_above_65535", true, 10, 70000}),
+                         CaseName());
+
+TEST_F(DataChannel, ConnectsToTheControlPeerNotToTheAddressARequestNames)
+{
+    // On every address the peer shows in its IPv4-mapped form, which must still reach 127.0.0.1.
+    param.host = "*";
+    startServer();
+    FrameClient *ctl = bindClient("ctl");
+    DataPeer own;
+    DataPeer named(QHostAddress("127.0.0.2"), own.port());
+    ctl->send(dataRequest(own.port(), 4, "127.0.0.2"));
+    QTcpSocket *socket = own.accept();
+    ASSERT_TRUE(socket);
+    socket->write("data");
+    socket->disconnectFromHost();
+    ASSERT_TRUE(waitUntil([&] { return completions.size() == 1; }));
+    EXPECT_EQ(completions[0].data, QByteArray("data"));
+    EXPECT_EQ(named.accepted(), 0);
+    EXPECT_EQ(named.accept(0), nullptr);
+}
+
+TEST_F(DataChannel, HugeAnnouncedSizeAllocatesOnlyWhatArrives)
+{
+    constexpr long kAllowedGrowthKiB = 256 * 1024;
+    param.maxTransferBytes = INT_MAX;
+    startServer();
+    FrameClient *ctl = bindClient("ctl");
+    const long peakBefore = peakResidentKiB();
+    DataPeer peer;
+    ctl->send(dataRequest(peer.port(), 2147483647.0));
+    QTcpSocket *socket = peer.accept();
+    ASSERT_TRUE(socket);
+    socket->write(randomBytes(1000, 3));
+    socket->disconnectFromHost();
+    runSentinel(ctl);
+    EXPECT_EQ(completions.size(), 1);
+    EXPECT_LT(peakResidentKiB() - peakBefore, kAllowedGrowthKiB);
+}
+
+TEST_F(DataChannel, RequestsBeyondTheFiveWorkersAreDroppedUntilOneIsFree)
+{
+    startServer();
+    FrameClient *ctl = bindClient("ctl");
+    std::vector<std::unique_ptr<DataPeer>> peers;
+    std::vector<QTcpSocket *> held;
+    for (int i = 0; i < 5; ++i) {
+        peers.push_back(std::make_unique<DataPeer>());
+        ctl->send(dataRequest(peers.back()->port(), 1000000));
+        held.push_back(peers.back()->accept());
+        ASSERT_TRUE(held.back());
+    }
+    // A trickle of bytes keeps every worker busy, however long the checks below take.
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&held] {
+        for (QTcpSocket *socket : held)
+            socket->write("x");
+    });
+    trickle.start(200);
+
+    DataPeer dropped;
+    ctl->send(dataRequest(dropped.port(), 1));
+    QTest::qWait(300);
+    EXPECT_EQ(dropped.accept(0), nullptr);
+
+    held.front()->disconnectFromHost();
+    held.erase(held.begin());
+    QTest::qWait(100);
+    runSentinel(ctl);
+    EXPECT_EQ(dropped.accepted(), 0);
+    EXPECT_EQ(completions.size(), 1);
+}
+
+class SendWorker : public testing::Test
+{
+protected:
+    tcpServerSend worker{3};
+    QList<QJsonObject> announcements;
+    int completed = 0;
+    QList<qlonglong> closed;
+
+    SendWorker()
+    {
+        QObject::connect(&worker, &tcpServerSend::signal_listen_successful,
+                         [this](const QSharedPointer<NQ_PROTOCOL_MESSAGE> &m) { announcements.append(m->body); });
+        QObject::connect(&worker, &tcpServerSend::signal_bin_data_send_completed,
+                         [this](const QSharedPointer<NQ_PROTOCOL_MESSAGE> &) { ++completed; });
+        QObject::connect(&worker, &tcpServerSend::signal_data_sess_closed, [this](qlonglong id) { closed.append(id); });
+    }
+};
+
+TEST_F(SendWorker, AnnouncesItsPortAndSendsTheBlockToTheAnnouncedPeerOnly)
+{
+    const QByteArray block = randomBytes(10000, 5);
+    worker.set_send_task("T", QHostAddress::LocalHost, QSharedPointer<QByteArray>::create(block),
+                         QJsonObject{{"file", "a.bin"}});
+    ASSERT_TRUE(worker.start_listen(QHostAddress::LocalHost, 0));
+    ASSERT_EQ(announcements.size(), 1);
+    const QJsonObject announced = announcements.front();
+    EXPECT_EQ(announced.value("file"), "a.bin");
+    EXPECT_EQ(announced.value("client_name"), "T");
+    EXPECT_EQ(announced.value("request_data_sending"), 1);
+    EXPECT_EQ(announced.value("data_size"), 10000);
+    const auto dataPort = quint16(announced.value("server_port").toInt());
+
+    QTcpSocket stranger;
+    ASSERT_TRUE(stranger.bind(QHostAddress("127.0.0.2")));
+    stranger.connectToHost(QHostAddress::LocalHost, dataPort);
+    ASSERT_TRUE(waitUntil([&] { return stranger.state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(stranger.readAll(), QByteArray());
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, dataPort);
+    QByteArray got;
+    ASSERT_TRUE(waitUntil([&] {
+        got += client.readAll();
+        return got.size() >= block.size() && completed == 1;
+    }));
+    EXPECT_EQ(got, block);
+    EXPECT_EQ(closed, QList<qlonglong>{3});
+}
+
+TEST_F(SendWorker, ClosesWhenNobodyConnects)
+{
+    worker.set_send_task("T", QHostAddress::LocalHost, QSharedPointer<QByteArray>::create(10, 'x'), {});
+    ASSERT_TRUE(worker.start_listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
+    EXPECT_EQ(completed, 0);
+}
+
+} // namespace
