@@ -108,7 +108,7 @@ CircleDetector::CircleDetector(cv::Mat image)
 
 CircleDetector::~CircleDetector() = default;
 
-void CircleDetector::findClosedSegmentsAndLines(Workspace &ws)
+void CircleDetector::findClosedSegmentsAndLines(Workspace &ws) const
 {
     size_t totalPoints = 0;
     for (const std::vector<cv::Point> &segment : segments)
@@ -146,8 +146,9 @@ void CircleDetector::findClosedSegmentsAndLines(Workspace &ws)
                 ellipseCentreAndAxes(equation, centred.xc, centred.yc, axisA, axisB);
                 const double larger = std::max(axisA, axisB);
                 const double smaller = std::min(axisA, axisB);
-                if (std::isfinite(centred.xc) && std::isfinite(centred.yc) && smaller > 0
-                    && larger < kMaxAxisRatio * smaller) {
+                const bool finite = std::isfinite(centred.xc) && std::isfinite(centred.yc) && std::isfinite(axisA)
+                    && std::isfinite(axisB);
+                if (finite && smaller > 0 && larger < kMaxAxisRatio * smaller) {
                     addEllipseCandidate(ws.candidates, centred, equation, ellipseError, offset, n);
                     ws.pool.commit(n);
                 }

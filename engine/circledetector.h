@@ -49,7 +49,7 @@ private:
     struct Workspace;
     enum class JoinPass { circular, segment, elliptical };
 
-    void findClosedSegmentsAndLines(Workspace &ws);
+    void findClosedSegmentsAndLines(Workspace &ws) const;
     void buildLinePairs(Workspace &ws) const;
     void detectArcs(Workspace &ws) const;
     void detectArcsInSegment(Workspace &ws, int segment, int pass, int longestLine) const;

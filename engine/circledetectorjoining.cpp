@@ -15,6 +15,20 @@ constexpr double kFullTurn = 2 * M_PI;
 constexpr double kMaxJoinError = 1.5;       // pixels
 constexpr double kFullCircleCoverage = 0.87;
 constexpr double kMaxCircleError = 1.5;     // pixels
+// Partner tests of the joining passes: radius differences and end distances are shares of the
+// smaller radius, overlaps shares of the partner's angle range.
+constexpr double kCircularRadiusShare = 0.25;
+constexpr double kCircularMaxOverlap = 0.5;
+constexpr double kCircularEndShare = 1.75;
+constexpr double kSegmentRadiusShare = 2.5;
+constexpr double kSegmentMaxOverlap = 0.75;
+constexpr double kSegmentEndDistance = 5.0; // pixels
+constexpr double kEllipticalMaxOverlap = 0.5;
+// Candidates from the remaining arcs.
+constexpr double kMinArcCover = 0.25;
+constexpr double kMinEllipseRefitCover = 0.33;
+constexpr double kMinEllipseCover = 0.5;
+constexpr double kMaxEllipseError = 1.5; // pixels
 // Validation.
 constexpr double kAgreeProbability = 0.125; // chance that a pixel agrees with the curve by accident
 constexpr double kAlignedAngle = M_PI / 16;
@@ -79,9 +93,33 @@ bool turnsMatch(int code, int grownTurn, int partnerTurn)
     return (code == 2 || code == 3) ? grownTurn == partnerTurn : grownTurn == -partnerTurn;
 }
 
+// An arc is a circle when it covers enough of it for its fit error.
 bool circleTiers(double cover, double error)
 {
-    return (cover >= 0.87 && error <= 1.5) || (cover >= 0.5 && error <= 1.25) || (cover >= 0.33 && error <= 1.0);
+    static const struct
+    {
+        double minCover;
+        double maxError; // pixels
+    } tiers[] = {{0.87, 1.5}, {0.5, 1.25}, {0.33, 1.0}};
+    for (const auto &tier : tiers)
+        if (cover >= tier.minCover && error <= tier.maxError)
+            return true;
+    return false;
+}
+
+// Pass 3: the closer the radii (difference d, smaller radius m), the farther apart the ends may
+// be; a negative limit refuses the partner.
+double ellipticalEndLimit(double d, double m)
+{
+    static const struct
+    {
+        double radiusShare;
+        double endShare;
+    } tiers[] = {{0.5, 0.75}, {0.75, 0.5}, {1.0, 0.25}};
+    for (const auto &tier : tiers)
+        if (d <= tier.radiusShare * m)
+            return tier.endShare * m;
+    return -1.0;
 }
 
 // Pixel position of a sample coordinate; far or non-finite coordinates land outside any picture.
@@ -134,26 +172,23 @@ void CircleDetector::joinArcs(Workspace &ws, JoinPass pass) const
         const double overlap = grown.angles.overlapRatio(partner.startAngle, partner.endAngle);
         switch (pass) {
         case JoinPass::circular:
-            if (!turnsMatch(code, grown.turn, partner.turn) || d > 0.25 * m || !(overlap < 0.5) || dist > 1.75 * m)
+            if (!turnsMatch(code, grown.turn, partner.turn) || !(d <= kCircularRadiusShare * m)
+                || !(overlap < kCircularMaxOverlap) || !(dist <= kCircularEndShare * m))
                 return false;
             entry = {index, code, dist + d};
             return true;
         case JoinPass::segment:
-            if (partner.segmentIndex != grown.segmentIndex || partner.turn != grown.turn || d > 2.5 * m
-                || !(overlap < 0.75) || dist > 5.0)
+            if (partner.segmentIndex != grown.segmentIndex || partner.turn != grown.turn
+                || !(d <= kSegmentRadiusShare * m) || !(overlap < kSegmentMaxOverlap) || !(dist <= kSegmentEndDistance))
                 return false;
             entry = {index, code, dist};
             return true;
-        case JoinPass::elliptical: {
-            if (!turnsMatch(code, grown.turn, partner.turn) || !(overlap < 0.5))
-                return false;
-            // The closer the radii, the farther apart the ends may be.
-            const double limit = d <= 0.5 * m ? 0.75 * m : d <= 0.75 * m ? 0.5 * m : d <= m ? 0.25 * m : -1.0;
-            if (!(dist <= limit))
+        case JoinPass::elliptical:
+            if (!turnsMatch(code, grown.turn, partner.turn) || !(overlap < kEllipticalMaxOverlap)
+                || !(dist <= ellipticalEndLimit(d, m)))
                 return false;
             entry = {index, code, dist + d};
             return true;
-        }
         }
         return false;
     };
@@ -283,7 +318,7 @@ void CircleDetector::candidatesFromArcs(Workspace &ws) const
     for (const CircleArc &arc : ws.ellipticalJoins) {
         const CircleFit circle{arc.xc, arc.yc, arc.r, arc.circleFitError};
         if (arc.isEllipse) {
-            if (arc.coverRatio >= 0.5 && arc.ellipseFitError <= 1.5) {
+            if (arc.coverRatio >= kMinEllipseCover && arc.ellipseFitError <= kMaxEllipseError) {
                 addEllipseCandidate(ws.candidates, circle, arc.equation, arc.ellipseFitError, arc.poolOffset,
                                     arc.pixelCount);
                 continue;
@@ -294,20 +329,20 @@ void CircleDetector::candidatesFromArcs(Workspace &ws) const
             continue;
         }
         const double cover = arc.coverRatio;
-        if (cover < 0.25)
+        if (cover < kMinArcCover)
             continue;
         if (circleTiers(cover, arc.circleFitError)) {
             addCircleCandidate(ws.candidates, circle, arc.poolOffset, arc.pixelCount);
             continue;
         }
-        if (cover < 0.33)
+        if (cover < kMinEllipseRefitCover)
             continue;
         EllipseEquation equation;
         const double ellipseError = fitEllipseRun(ws.pool, arc.poolOffset, arc.pixelCount, equation);
         if (ellipseError == kNoEllipseFit)
             continue;
         const double ellipseCover = std::max(arc.pixelCount / ellipsePerimeter(equation), arc.coverRatio);
-        if (ellipseCover >= 0.5 && ellipseError <= 1.5)
+        if (ellipseCover >= kMinEllipseCover && ellipseError <= kMaxEllipseError)
             addEllipseCandidate(ws.candidates, circle, equation, ellipseError, arc.poolOffset, arc.pixelCount);
     }
 }

@@ -2,7 +2,6 @@
 
 #include <opencv2/core.hpp>
 
-#include <cstdint>
 #include <vector>
 
 // Gradient operators of the edge segment detector.

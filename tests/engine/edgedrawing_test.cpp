@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <cstdlib>
 #include <ostream>
 #include <vector>
@@ -28,6 +30,7 @@ struct EdgeDrawingPFProbe : EdgeDrawingPF
     using EdgeDrawingPF::EdgeDrawingPF;
     using EdgeDrawingPF::anchorCount;
     using EdgeDrawingPF::edgeImage;
+    using EdgeDrawingPF::pieceCount;
     using EdgeDrawingPF::segmentCount;
     using EdgeDrawingPF::segments;
     using EdgeDrawingPF::smoothImage;
@@ -234,6 +237,35 @@ TEST(EdgeDrawingPF, PictureViewWithRowGapsGivesTheSameSegmentsAsACopy)
     const EdgeDrawingPFProbe fromCopy(view.clone());
     EXPECT_FALSE(fromCopy.segments.empty());
     EXPECT_EQ(fromView.segments, fromCopy.segments);
+}
+
+// A serpentine band gives edge segments whose piece count n (n - 1) / 2 sums past 32 bits.
+TEST(EdgeDrawingPF, PieceCountOfLongEdgesNeedsSixtyFourBits)
+{
+    cv::Mat picture(480, 480, CV_8UC1, cv::Scalar(30));
+    for (int y = 4; y + 3 < picture.rows - 4; y += 6) {
+        cv::rectangle(picture, cv::Rect(4, y, picture.cols - 8, 3), cv::Scalar(220), cv::FILLED);
+        // Join this bar to the next one at alternating ends.
+        const int x = (y / 6) % 2 ? picture.cols - 7 : 4;
+        cv::rectangle(picture, cv::Rect(x, y, 3, 9), cv::Scalar(220), cv::FILLED);
+    }
+    const EdgeDrawingProbe unvalidated = detectWithDefaults(picture);
+    std::int64_t expected = 0;
+    for (const std::vector<cv::Point> &segment : unvalidated.segments) {
+        const std::int64_t n = static_cast<std::int64_t>(segment.size());
+        expected += n * (n - 1) / 2;
+    }
+    ASSERT_GT(expected, std::numeric_limits<std::int32_t>::max());
+    const EdgeDrawingPFProbe pf(picture);
+    EXPECT_EQ(pf.pieceCount, expected);
+    // The band's edges are strong and all survive validation.
+    size_t validated = 0;
+    for (const std::vector<cv::Point> &segment : pf.segments)
+        validated += segment.size();
+    size_t detected = 0;
+    for (const std::vector<cv::Point> &segment : unvalidated.segments)
+        detected += segment.size();
+    EXPECT_GT(validated, detected * 9 / 10);
 }
 
 } // namespace
