@@ -1,6 +1,6 @@
 # Address and undefined-behaviour sanitizers for the whole tree (a separate build folder).
 if(HX_SANITIZE)
-  set(hx_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  set(hx_sanitize_flags -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_options(${hx_sanitize_flags})
   add_link_options(${hx_sanitize_flags})
 endif()
