@@ -112,5 +112,3 @@ BENCHMARK(BM_HoughCircles)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-BENCHMARK_MAIN();

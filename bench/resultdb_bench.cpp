@@ -4,7 +4,6 @@
 #include "detectdatadb.h"
 #include "resultrecords.h"
 
-#include <QGuiApplication>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -171,16 +170,3 @@ void BM_InsertLatencyThreeWriters(benchmark::State &state)
 BENCHMARK(BM_InsertLatencyThreeWriters)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", QByteArray("offscreen"));
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

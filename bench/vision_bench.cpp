@@ -51,8 +51,15 @@ cv::Mat ringWeights(int side)
     return weights;
 }
 
+// The engine spreads whole comparisons over threads; each step runs on one.
+void useOneThread()
+{
+    cv::setNumThreads(1);
+}
+
 void radialProfileBench(benchmark::State &state)
 {
+    useOneThread();
     const int side = static_cast<int>(state.range(0));
     const cv::Mat picture = hubLikePicture(side);
     const cv::Mat weights = ringWeights(side);
@@ -63,6 +70,7 @@ void radialProfileBench(benchmark::State &state)
 
 void matchAngularProfileBench(benchmark::State &state)
 {
+    useOneThread();
     const int side = static_cast<int>(state.range(0));
     const cv::Mat reference = hubLikePicture(side);
     const cv::Mat source = reference * 0.8 + 10.0;
@@ -81,6 +89,7 @@ void matchAngularProfileBench(benchmark::State &state)
 // then the bright tail clipped off the ring.
 void normalizeAndClipBench(benchmark::State &state)
 {
+    useOneThread();
     const int side = static_cast<int>(state.range(0));
     const cv::Mat difference = cv::abs(hubLikePicture(side) - 100.0f);
     const cv::Mat ring = ringMask(side);
@@ -96,15 +105,3 @@ BENCHMARK(matchAngularProfileBench)->Arg(344)->Arg(76)->Unit(benchmark::kMicrose
 BENCHMARK(normalizeAndClipBench)->Arg(344)->Arg(76)->Unit(benchmark::kMicrosecond);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The engine spreads whole comparisons over threads; each step runs on one.
-    cv::setNumThreads(1);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
