@@ -1,0 +1,3 @@
+#include "hxenginelog.h"
+
+Q_LOGGING_CATEGORY(hxEngineLog, "hx.engine", QtWarningMsg)
