@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cfloat>
 #include <atomic>
-#include <cstdio>
 #include <map>
 #include <memory>
 #include <random>
@@ -45,6 +48,21 @@ SearchSetup &setupFor(int spokes)
     }
     return *setup;
 }
+
+// A file name in a folder of its own, removed with the object.
+class ScratchFile
+{
+public:
+    explicit ScratchFile(const char *name)
+        : m_path(QFile::encodeName(QDir(m_dir.path()).filePath(QString::fromLatin1(name))).toStdString())
+    {
+    }
+    const std::string &path() const { return m_path; }
+
+private:
+    QTemporaryDir m_dir;
+    std::string m_path;
+};
 
 // The angle that turns a picture turned counter-clockwise by theta back.
 double turnBack(double theta)
@@ -171,14 +189,14 @@ cv::Mat hubCentre(uint64_t seed, float turn)
 TEST(SearchAngle, InnerPartSearchesTheHubCentreBase)
 {
     // The inner half is set through a model file.
-    const std::string path = testing::TempDir() + "inner_search_model.yml";
+    const ScratchFile file("inner_search_model.yml");
+    const std::string &path = file.path();
     {
         cv::FileStorage fs(path, cv::FileStorage::WRITE);
         fs << "insideBaseimage" << hubCentre(1, 0.0f);
     }
     ImageCompareModel model;
     ASSERT_TRUE(model.load(path));
-    std::remove(path.c_str());
     const AngleSearchOutcome outcome =
         model.searchAngle(hubCentre(5, 30.0f), 1, 1.0f, 0.0f, kFullTurn, ComparePart::Inner);
     EXPECT_LE(angleGap(outcome.angle, 330.0), 1.0) << "found " << outcome.angle;
@@ -513,8 +531,10 @@ TEST(SearchConcurrency, TwoModelsSearchAtOnceWithTheirOwnResults)
 TEST(SearchConcurrency, LoadingWhileAnotherThreadSearchesNeverMixesTwoModels)
 {
     // Two model files of different sides: every search must see one whole model.
-    const std::string fileX = testing::TempDir() + "concurrent_x.yml";
-    const std::string fileY = testing::TempDir() + "concurrent_y.yml";
+    const ScratchFile scratchX("concurrent_x.yml");
+    const ScratchFile scratchY("concurrent_y.yml");
+    const std::string &fileX = scratchX.path();
+    const std::string &fileY = scratchY.path();
     {
         ImageCompareModel x;
         makeSearchModel(x, floatHub(searchHub(5, kSide)));
@@ -565,8 +585,6 @@ TEST(SearchConcurrency, LoadingWhileAnotherThreadSearchesNeverMixesTwoModels)
     searcher.join();
     EXPECT_EQ(failedLoads.load(), 0);
     EXPECT_EQ(mixed.load(), 0);
-    std::remove(fileX.c_str());
-    std::remove(fileY.c_str());
 }
 
 } // namespace
