@@ -1,0 +1,6 @@
+#include "anglesearchcontext.h"
+
+AngleSearchContext::AngleSearchContext(const MultiScaleImage *pyramid)
+    : m_image(pyramid)
+{
+}
