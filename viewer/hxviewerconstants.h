@@ -92,4 +92,12 @@ constexpr double kDrawnPointRadius = 2.0;
 constexpr int kPreviewGrey = 20;
 constexpr int kPreviewPenWidth = 1;
 
+// Calibration page.
+// Zoom (view pixels per picture pixel) of the page before the operator ever changed it.
+constexpr double kDefaultCalibrationViewScale = 0.53;
+// How long the warning about a locked point stays (milliseconds).
+constexpr int kLockWarningMs = 1000;
+// Significant digits of the numbers the page writes into its edits.
+constexpr int kCalibrationDigits = 6;
+
 } // namespace hxViewer
