@@ -75,4 +75,29 @@ constexpr double kMinAffineSide = 2.0;
 constexpr int kPipetteHotX = 4;
 constexpr int kPipetteHotY = 26;
 
+// Region editor view.
+// Length (view pixels) the regions' grab zones keep on screen at every zoom.
+constexpr int kHandleViewPixels = 15;
+// Side (picture pixels) of the default "Detect" square at least, and the share of the picture's
+// width and height (1 / divisor) it grows to on large pictures.
+constexpr int kDefaultDetectSide = 100;
+constexpr int kDetectSideDivisor = 5;
+// Side (picture pixels) of the default "Filter" square at least.
+constexpr int kDefaultFilterSide = 50;
+// A drawn point needs press and release within this Manhattan distance (picture pixels).
+constexpr double kDrawnPointTolerance = 4.0;
+// Radius (picture pixels) of a drawn point and of its preview circle.
+constexpr double kDrawnPointRadius = 2.0;
+// Grey level and width (scene units) of the drawing preview's dashed pen.
+constexpr int kPreviewGrey = 20;
+constexpr int kPreviewPenWidth = 1;
+
+// Calibration page.
+// Zoom (view pixels per picture pixel) of the page before the operator ever changed it.
+constexpr double kDefaultCalibrationViewScale = 0.53;
+// How long the warning about a locked point stays (milliseconds).
+constexpr int kLockWarningMs = 1000;
+// Significant digits of the numbers the page writes into its edits.
+constexpr int kCalibrationDigits = 6;
+
 } // namespace hxViewer
