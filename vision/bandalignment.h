@@ -30,8 +30,9 @@ int findBandShift(int maxShift, int from, int to, const cv::Mat &tiled, const cv
 cv::Mat alignBand(const cv::Mat &image, int rowStart, int bandHeight, int maxShift, const cv::Mat &previous);
 
 // image straightened band by band (bandHeight rows each): the first band is
-// aligned to the first bandHeight rows of `reference` (at least the image's
-// size in both directions), or kept as it is when the reference is empty;
+// aligned to the first bandHeight rows of `reference` (of the image's type,
+// at least bandHeight rows and the image's width; its first columns count),
+// or kept as it is when the reference is empty;
 // every further band is aligned to the band placed above it. Rows after the
 // last whole band become 0. A bandHeight outside 1 .. rows, a maxShift
 // outside 0 .. cols or a reference too small leaves the image as it was.

@@ -37,7 +37,7 @@ cv::Mat filledLike(const cv::Mat &image, const std::vector<Contour> &contours)
 int areaOf(const Contour &contour, const cv::Mat &image)
 {
     if (image.empty())
-        return static_cast<int>(cv::contourArea(contour, false));
+        return checked::truncatedInt(cv::contourArea(contour, false));
     const cv::Mat crop = maskedContourCrop(image, contour);
     return crop.empty() ? 0 : cv::countNonZero(crop);
 }

@@ -6,6 +6,7 @@
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -83,8 +84,15 @@ cv::Mat drawPoints(const cv::Mat &src, const std::vector<cv::Point> &points, int
             setPixel(copy, p, value);
             continue;
         }
-        const cv::Rect outline(p.x - halfWidth, p.y - halfHeight, 2 * halfWidth + 1, 2 * halfHeight + 1);
-        cv::rectangle(copy, outline, grey, kThinLine, cv::LINE_8, kNoFractionalBits);
+        // Corners in 64 bits, held to int: huge half sizes must not overflow.
+        const auto clamped = [](long long v) {
+            return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+        };
+        const cv::Point topLeft(clamped(static_cast<long long>(p.x) - halfWidth),
+                                clamped(static_cast<long long>(p.y) - halfHeight));
+        const cv::Point bottomRight(clamped(static_cast<long long>(p.x) + halfWidth),
+                                    clamped(static_cast<long long>(p.y) + halfHeight));
+        cv::rectangle(copy, topLeft, bottomRight, grey, kThinLine, cv::LINE_8, kNoFractionalBits);
     }
     return copy;
 }

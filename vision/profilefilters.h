@@ -32,9 +32,11 @@ cv::Mat columnKernelFilter(const cv::Mat &src, const float *coefficients, int n,
 cv::Mat backwardDifference(const cv::Mat &src);
 
 // The column of the largest Laplacian response of src, in src's columns: with
-// factor 1 the plain 3-tap Laplacian of src; otherwise src is first stretched
-// by `factor` horizontally (bicubic) and the 3 × 3 Laplacian taken, and the
-// column found is divided by the factor. src: one channel.
+// factor 1 the Laplacian of aperture 1 (the 3 × 3 cross) of src itself;
+// otherwise src is first stretched by `factor` horizontally (bicubic), the
+// Laplacian of aperture 3 taken, and the column found divided by the factor.
+// The column is what a profile along the rows needs (the stretch is
+// horizontal). src: one channel.
 float laplacianPeakPosition(const cv::Mat &src, float factor);
 
 // As laplacianPeakPosition for the smallest response.
