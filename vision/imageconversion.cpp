@@ -1,5 +1,8 @@
 #include "imageconversion.h"
 
+#include <opencv2/imgproc.hpp>
+
+#include <iostream>
 #include <vector>
 
 namespace TrelmoUtils {
@@ -19,6 +22,39 @@ cv::Mat firstChannel(const cv::Mat &src)
     std::vector<cv::Mat> channels;
     cv::split(src, channels);
     return channels[0];
+}
+
+void convertColorInPlace(cv::Mat &m, int code)
+{
+    if (m.empty())
+        return;
+    cv::Mat converted;
+    try {
+        cv::cvtColor(m, converted, code);
+    } catch (const cv::Exception &e) {
+        // Which codes fit which channel counts and depths is OpenCV's
+        // knowledge; a misfit leaves the picture as it was.
+        std::cout << "convertColorInPlace: code " << code << " does not fit the matrix: " << e.what() << std::endl;
+        return;
+    }
+    m = converted;
+}
+
+bool toGray(const cv::Mat &src, cv::Mat &dst)
+{
+    switch (src.empty() ? 0 : src.channels()) {
+    case 3:
+        cv::cvtColor(src, dst, cv::COLOR_BGR2GRAY);
+        return true;
+    case 4:
+        cv::cvtColor(src, dst, cv::COLOR_BGRA2GRAY);
+        return true;
+    case 1:
+        dst = src;
+        return false;
+    default:
+        return false;
+    }
 }
 
 } // namespace TrelmoUtils

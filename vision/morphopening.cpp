@@ -1,20 +1,18 @@
 #include "morphopening.h"
 
-#include <opencv2/imgproc.hpp>
+#include "morphsteps.h"
 
 namespace TrelmoUtils {
 
 void morphOpen(cv::Mat &m, const cv::Mat &kernel)
 {
-    const cv::Point centreAnchor(-1, -1);
-    const int iterations = 1;
-    cv::erode(m, m, kernel, centreAnchor, iterations, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
-    cv::dilate(m, m, kernel, centreAnchor, iterations, cv::BORDER_CONSTANT, cv::morphologyDefaultBorderValue());
+    morph::erodeOnce(m, m, kernel);
+    morph::dilateOnce(m, m, kernel);
 }
 
 void morphOpen(cv::Mat &m, int size)
 {
-    morphOpen(m, cv::Mat::ones(size, size, CV_8U));
+    morphOpen(m, morph::onesKernel(size, size));
 }
 
 } // namespace TrelmoUtils

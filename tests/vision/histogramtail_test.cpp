@@ -93,6 +93,79 @@ TEST(ClipHistTail, ClearsTheBrightOccupiedBinsUpToTheKeepShare)
     }
 }
 
+// A one-row picture of the given (grey value, count) runs.
+cv::Mat runsPicture(const std::vector<std::pair<int, int>> &runs)
+{
+    cv::Mat src(1, 0, CV_8U);
+    for (const auto &[grey, count] : runs)
+        cv::hconcat(src, cv::Mat(1, count, CV_8U, cv::Scalar(grey)), src);
+    return src;
+}
+
+enum class Walk { Low, Both };
+
+struct WalkCase
+{
+    std::string name;
+    Walk walk;
+    std::vector<std::pair<int, int>> runs; // grey value, pixel count
+    float keep;
+    std::set<int> cleared;
+};
+
+TEST(ClipHistTailWalks, DarkAndTwoSidedWalksClearTheirTailsUpToTheKeepShare)
+{
+    const std::vector<WalkCase> cases = {
+        {"low: dark twentieth above keep 0.98", Walk::Low, {{3, 5}, {200, 95}}, 0.98f, {3}},
+        {"low: bin 0 is the first one looked at", Walk::Low, {{0, 5}, {9, 5}, {200, 90}}, 0.9f, {0, 9}},
+        {"low: bins 254 and 255 are never reached", Walk::Low, {{254, 50}, {255, 50}}, 0.0f, {}},
+        {"low: keep 1.0 still clears the darkest occupied bin", Walk::Low, {{50, 10}, {60, 10}}, 1.0f, {50}},
+        {"both: the smaller high bin goes before the low one", Walk::Both, {{10, 3}, {128, 95}, {240, 2}}, 0.98f,
+         {240}},
+        {"both: then the low one", Walk::Both, {{10, 3}, {128, 95}, {240, 2}}, 0.96f, {240, 10}},
+        {"both: a tie clears the high bin", Walk::Both, {{10, 2}, {128, 96}, {240, 2}}, 0.99f, {240}},
+        {"both: the bin where the walks meet survives", Walk::Both, {{10, 5}, {20, 5}}, 0.0f, {20}},
+        {"both: bin 255 is never looked at", Walk::Both, {{10, 5}, {128, 90}, {255, 5}}, 0.96f, {10}},
+        {"both: a mask that selects nothing clears nothing", Walk::Both, {}, 0.5f, {}},
+    };
+    for (const WalkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const cv::Mat src = c.runs.empty() ? cv::Mat(1, 4, CV_8U, cv::Scalar(7)) : runsPicture(c.runs);
+        const cv::Mat mask(src.size(), CV_8U, cv::Scalar(c.runs.empty() ? 0 : 255));
+        cv::Mat hist;
+        if (c.walk == Walk::Low)
+            clipHistLowTail(src, mask, hist, c.keep);
+        else
+            clipHistBothTails(src, mask, hist, c.keep);
+        ASSERT_EQ(hist.size(), cv::Size(1, 256));
+        std::vector<float> counts(256, 0.0f);
+        for (const auto &[grey, count] : c.runs)
+            counts[static_cast<size_t>(grey)] += static_cast<float>(count);
+        for (int bin = 0; bin < 256; ++bin) {
+            const float expected = c.cleared.count(bin) ? 0.0f : counts[static_cast<size_t>(bin)];
+            EXPECT_EQ(hist.at<float>(bin), expected) << "bin " << bin;
+        }
+    }
+}
+
+TEST(ClipDarkTail, MarksThePixelsFromTheDarkestSurvivingGreyValueUp)
+{
+    const cv::Mat src = runsPicture({{3, 5}, {200, 90}, {150, 5}});
+    cv::Mat dst;
+    clipDarkTail(src, dst, 0.98f);
+    ASSERT_EQ(dst.type(), CV_8UC1);
+    // Bin 3 is cleared; the first occupied bin is then 150.
+    for (int x = 0; x < src.cols; ++x)
+        EXPECT_EQ(dst.at<uchar>(0, x), src.at<uchar>(0, x) >= 150 ? 255 : 0) << x;
+
+    clipDarkTail(runsPicture({{3, 5}, {200, 95}}), dst, 0.98f);
+    EXPECT_EQ(cv::countNonZero(dst), 95);
+
+    dst = cv::Mat(2, 2, CV_8U, cv::Scalar(1));
+    clipDarkTail(cv::Mat(3, 3, CV_32F, cv::Scalar(1)), dst, 0.98f);
+    EXPECT_TRUE(dst.empty());
+}
+
 TEST(ClipBrightTail, DropsTheClearedGreyValuesFromTheMaskAndKeeps255)
 {
     cv::RNG rng(21);
