@@ -8,7 +8,9 @@
 #include "modellibconstants.h"
 #include "templateimageset.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -31,6 +33,21 @@ void setAside(const QString &modelFile, const QString &model)
     else
         qCWarning(hxModelLibLog).noquote() << "model" << model << ": its model file does not load and cannot be"
                                            << "renamed to" << bad << "; the model is trained again";
+}
+
+// Gives `model` the values of a new comparison model in place: the interface has no
+// reset, but loading the file of a new model replaces every stored value under the
+// model's own lock, and holders of its address keep a valid object. The file is a
+// temporary one, so a training that never ends leaves no untrained model file behind.
+void makeFresh(ICompareModel &model, const QString &name)
+{
+    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("hxmodellib-XXXXXX.yml")));
+    ImageCompareModel blank;
+    const bool reset = file.open() && blank.save(hxAppPaths::toCvPath(file.fileName()))
+                       && model.load(hxAppPaths::toCvPath(file.fileName()));
+    if (!reset)
+        qCWarning(hxModelLibLog).noquote() << "model" << name << ": its comparison model cannot be reset;"
+                                           << "it is trained from its present values";
 }
 
 } // namespace
@@ -179,6 +196,7 @@ bool WheelModel::loadCompareModel(const QString &root)
         if (compareModel->load(hxAppPaths::toCvPath(file)))
             return true;
         setAside(file, name);
+        makeFresh(*compareModel, name);
     } else if (!QFileInfo(folders.modelFolder(name)).isDir()) {
         qCDebug(hxModelLibLog).noquote() << "model" << name << "has no folder: no model file";
         return false;

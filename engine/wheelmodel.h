@@ -50,11 +50,11 @@ public:
     bool reloadTemplates(const QString &root) override;
     // root: the library folder. Makes a new ImageCompareModel when the entry has none.
     // Loads root/template/<name>/model.yml when it is there and returns true. A file that
-    // does not load is kept as model.yml.bad (logged); a failed load leaves the
-    // comparison model as it was, so it never holds a mix of old and new values. Then
-    // the comparison model is trained on all template pictures (no training without
-    // pictures, which leaves it untrained) and saved to model.yml; returns whether that
-    // save succeeded. False without touching anything when the model has no folder (such
+    // does not load is kept as model.yml.bad (logged) and the comparison model gets the
+    // values of a new one (a failed load changes nothing, so it never holds a mix of old
+    // and new values). Then the comparison model is trained on all template pictures
+    // (no training without pictures, which leaves it untrained) and saved to model.yml;
+    // returns whether that save succeeded. False without touching anything when the model has no folder (such
     // as "NG") or its name may not have its folder touched (logged).
     // Meant for the library's start-up: training replaces the comparison model's state
     // inside the same object, so holders of its address keep a valid one.

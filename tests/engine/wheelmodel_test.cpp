@@ -218,15 +218,22 @@ TEST_F(WheelModelTest, AModelFileThatDoesNotLoadIsKeptAsBadAndTheModelTrainedAga
     appDir.writeFile(modelFileOf(QStringLiteral("A")) + QStringLiteral(".bad"), "an older bad file");
 
     CountedEntry counted(QStringLiteral("A"));
-    counted.counted->setName("kept until a load succeeds");
+    counted.counted->setName("old");
+    counted.counted->setDisThre(5.0);
+    counted.counted->setRepeatNum(9);
+    counted.counted->setBaseImage(cv::Mat(8, 8, CV_32F, cv::Scalar(1)));
     counted.entry.addTemplates(library());
     const ModelLibLogCapture log;
     EXPECT_TRUE(counted.entry.loadCompareModel(library()));
 
     EXPECT_EQ(counted.counted->trainings, 1);
     EXPECT_EQ(counted.counted->trainedPictures, 2);
-    // The failed load changed nothing: no mix of the file's values and the model's.
-    EXPECT_EQ(counted.counted->getName(), "kept until a load succeeds");
+    // Trained from the values of a new model, in the same object: none of the old ones is left.
+    EXPECT_EQ(counted.entry.getCompareModel(), counted.counted);
+    EXPECT_EQ(counted.counted->getName(), "unnamed");
+    EXPECT_EQ(counted.counted->getDisThre(), DBL_MAX);
+    EXPECT_EQ(counted.counted->getRepeatNum(), 0);
+    EXPECT_TRUE(counted.counted->getBaseImage().empty());
     EXPECT_EQ(appDir.readFile(modelFileOf(QStringLiteral("A")) + QStringLiteral(".bad")), truncated);
     ImageCompareModel reread;
     EXPECT_TRUE(reread.load(hxAppPaths::toCvPath(appDir.filePath(modelFileOf(QStringLiteral("A"))))));
