@@ -1,0 +1,3 @@
+#include "hxmodelliblog.h"
+
+Q_LOGGING_CATEGORY(hxModelLibLog, "hx.modellib", QtWarningMsg)
