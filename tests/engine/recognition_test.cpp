@@ -95,22 +95,28 @@ TEST(Recognition, EachHeldOutPictureIsAcceptedByItsOwnModelOnlyAndNamesIt)
 
 TEST(Recognition, ConcurrentComparisonsGiveTheSerialResults)
 {
-    const Library &l = library();
+    // Four trained models (no calibration is needed for this) and a picture of each hub.
+    const std::vector<HubModelSpec> hubs = sixHubModels(kSide);
+    std::vector<std::unique_ptr<ImageCompareModel>> models;
     std::vector<cv::Mat> frames;
-    for (const auto &pictures : l.heldOut)
-        frames.push_back(pictures.front());
+    for (size_t k = 0; k < 4; ++k) {
+        models.push_back(std::make_unique<ImageCompareModel>());
+        models.back()->setRepeatNum(hubs[k].params.spokeCount);
+        models.back()->train(hubPictures(hubs[k].params, 2, 300 + k));
+        frames.push_back(hubPictures(hubs[k].params, 1, 400 + k).front());
+    }
     // serial[k][f]: model k against frame f, one comparison at a time.
-    std::vector<std::vector<double>> serial(l.models.size());
-    for (size_t k = 0; k < l.models.size(); ++k) {
+    std::vector<std::vector<double>> serial(models.size());
+    for (size_t k = 0; k < models.size(); ++k) {
         for (const cv::Mat &frame : frames)
-            serial[k].push_back(l.models[k]->compare(frame, nullptr, 3, false, 0, 0.0, 0.0));
+            serial[k].push_back(models[k]->compare(frame, nullptr, 3, false, 0, 0.0, 0.0));
     }
     // Each model on its own thread, plus a second thread on the first model, all at once.
-    std::vector<std::vector<double>> concurrent(l.models.size() + 1);
+    std::vector<std::vector<double>> concurrent(models.size() + 1);
     std::vector<std::thread> threads;
     for (size_t t = 0; t < concurrent.size(); ++t) {
         threads.emplace_back([&, t] {
-            ImageCompareModel &model = *l.models[t % l.models.size()];
+            ImageCompareModel &model = *models[t % models.size()];
             for (const cv::Mat &frame : frames)
                 concurrent[t].push_back(model.compare(frame, nullptr, 3, false, 0, 0.0, 0.0));
         });
@@ -119,7 +125,7 @@ TEST(Recognition, ConcurrentComparisonsGiveTheSerialResults)
         thread.join();
     for (size_t t = 0; t < concurrent.size(); ++t) {
         SCOPED_TRACE(testing::Message() << "thread " << t);
-        EXPECT_EQ(concurrent[t], serial[t % l.models.size()]);
+        EXPECT_EQ(concurrent[t], serial[t % models.size()]);
     }
 }
 
