@@ -15,6 +15,20 @@
 #include <vector>
 
 class MultiScaleImageCompareModel;
+class QString;
+struct DetectedCircle;
+
+// One comparison in detail: the distance compare returns and how it came about.
+struct CompareDetail
+{
+    double distance = DBL_MAX; // what compare returns; DBL_MAX when rejected
+    double outer = DBL_MAX; // the part distances, DBL_MAX when not measured
+    double inner = DBL_MAX;
+    double outerAngle = -DBL_MAX; // degrees of the best turns; -DBL_MAX when not searched
+    double innerAngle = -DBL_MAX;
+    int evaluatedAngles = 0; // angles scored by both rotation searches
+    bool fromCache = false;
+};
 
 // The trained description of one hub model: an outer half for the whole wheel
 // and an inner half for the hub centre, each with a base picture to turn new
@@ -34,9 +48,7 @@ public:
     ImageCompareModel(const ImageCompareModel &) = delete;
     ImageCompareModel &operator=(const ImageCompareModel &) = delete;
 
-    // Not built yet: compare returns DBL_MAX (a rejection), train,
-    // retrainWeight, computeTrueSampleDis and computeDisThre change nothing,
-    // testSample returns DBL_MAX.
+    // compareInDetail(...).distance.
     double compare(cv::Mat picture, cv::Mat *aligned, int levels, bool checkSize, int usePenalty, double refA,
                    double refB) override;
     cv::Mat getBaseImage() const override;
@@ -60,6 +72,15 @@ public:
     // cannot hold: non-empty pictures must be CV_32FC1, outer pictures of one
     // square side that is a multiple of 4, inner pictures 76 x 76.
     bool load(std::string path) override;
+    // Trains the model from pictures of its own hub: base pictures, compare
+    // bases, weights and ring masks of both halves, averageDiameter (the outer
+    // side, taken from the first usable picture's width), insideCircleNum and,
+    // while it is below 1, repeatNum. The threshold and the distance statistics
+    // stay as they were. Pictures are 8-bit grey (colour is converted); empty,
+    // 16-bit or float pictures and pictures without room for the centred
+    // 220 x 220 hub crop are skipped and logged. When no picture is usable or a
+    // step fails (a picture without contrast, an OpenCV error) the failure is
+    // logged and the model keeps its previous state.
     void train(const std::vector<cv::Mat> &samples) override;
     int getRepeatNum() const override;
     void setRepeatNum(int count) override;
@@ -77,15 +98,55 @@ public:
     // 0 when alignBaseImage or weightMat is empty; otherwise estimateRepeatNum of
     // their element-wise product.
     int estimateBaseRepeatNum() override;
+    // Sets disThre to DBL_MAX, then compare with 3 levels, no size check and no
+    // penalty; DBL_MAX for an empty or rejected picture (an empty picture leaves
+    // disThre as it was).
     double testSample(const cv::Mat &picture) override;
+    // Lowers the outer weights where the foreign pictures, each turned to its
+    // best exhaustive angle and normalised, come within 0.5 grey levels of the
+    // compare base. Drops the per-level copies and the cache. An empty list, an
+    // untrained model or a failure (logged) leaves the weights as they were;
+    // pictures that cannot be compared are skipped and logged.
     void retrainWeight(const std::vector<cv::Mat> &falseSamples) override;
+    // Sets disThre to DBL_MAX and keeps the statistics of the own pictures'
+    // distances (compare, 1 level, no size check, no penalty). Rejected pictures
+    // are left out and logged; with none accepted (or an empty list) the
+    // statistics return to those of an uncalibrated model.
     void computeTrueSampleDis(const std::vector<cv::Mat> &samples) override;
+    // Sets disThre between the own distances and the smallest foreign distance
+    // (compare, 3 levels, no size check, penalty on with refA and refB; a rejected
+    // picture counts as DBL_MAX), which becomes falseSampleMinDis and *minDisOut.
+    // disThre stays DBL_MAX, with a line on standard output, when the two overlap,
+    // and (logged) when the model has no own-picture statistics. An empty list
+    // changes nothing. Empties the distance cache and switches it off.
     void computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
                         double refB) override;
     cv::Mat getMaskImage() const override;
     void setMaskImage(cv::Mat mask) override;
     cv::Mat getMaskWeight() const override;
     void setMaskWeight(cv::Mat mask) override;
+
+    // The comparison of `picture` (8-bit grey; colour is converted to grey) with
+    // the trained model: both halves, the whole wheel and its centred 220 x 220
+    // hub crop, turned to their best angles (the outer half over `levels`
+    // levels, the inner half exhaustively), normalised, matched per degree to
+    // the compare bases and measured under the weights, combined as 0.6 x outer
+    // + 0.4 x inner. usePenalty 1 multiplies the outer distance by the diameter
+    // penalty with refA and refB. Rejected (distance DBL_MAX, logged when the
+    // cause is not the picture's content): an untrained model, an empty, 16-bit
+    // or float picture, a side below 222 pixels, with checkSize a prepared outer
+    // side more than 15 pixels from the model's, no angle found, a picture or
+    // difference without spread (constant, black), a distance that is not
+    // finite, and a distance above disThre. With the cache on, an accepted
+    // distance is kept for the picture's pixel buffer and served again.
+    // aligned (may be null) receives the compared outer picture (CV_32F).
+    CompareDetail compareInDetail(const cv::Mat &picture, cv::Mat *aligned, int levels, bool checkSize,
+                                  int usePenalty, double refA, double refB);
+
+    // The diameter penalty of an outer distance x: x when |averageDiameter -
+    // rows| < 10 pixels, else x x (e / 100 + 1) x (|refB| / 100 + 1) x
+    // (|refA| / 100 + 1), e that difference and the references taken from 0.
+    double penalty(double x, int averageDiameter, int rows, double refA, double refB) const;
 
     // Accessors beside the interface; pictures share pixels with the fields.
     float getInsideRadius() const;
@@ -158,6 +219,11 @@ public:
     // A diagnostic dump of the main fields to standard output.
     void printModel() const;
 
+protected:
+    // The circles that training counts in one hub-centre crop (CV_8UC1,
+    // 220 x 220): those of the circle detector.
+    virtual std::vector<DetectedCircle> hubCentreCircles(const cv::Mat &crop) const;
+
 private:
     friend class ImageCompareModelInvoker;
 
@@ -181,6 +247,50 @@ private:
     // Forgets what was derived from the trained state: the per-level copies and
     // the distance cache.
     void dropDerivedState();
+
+    // Whether every picture a comparison reads is there.
+    bool isComparable() const;
+
+    // Training steps from the resized pictures on, into this model; `outer`
+    // holds the usable grey samples and `inner` their hub-centre crops. False
+    // with the reason in `why`.
+    bool trainFromPictures(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner, QString &why);
+    // Takes over the trained state of `fresh`.
+    void adoptTrainedState(ImageCompareModel &fresh);
+    bool computeFinalWeight(const std::vector<cv::Mat> &outerSources, const std::vector<cv::Mat> &innerSources,
+                            const std::vector<double> &outerAngles, const std::vector<double> &innerAngles);
+    void accumulateDiff(const cv::Mat &outerPicture, const cv::Mat &outerBase, const cv::Mat &innerPicture,
+                        const cv::Mat &innerBase);
+    void applyDiffToWeight(const cv::Mat &outerDiff, double outerScale, const cv::Mat &innerDiff, double innerScale);
+    // Negative pixels of the inner compare base become 0, as every comparison needs them.
+    void clampInnerCompareBase();
+
+    // Normalises an outer picture under maskImage and, when `inner` is not
+    // empty, an inner one under insideMaskImage, in place; false without spread.
+    bool normalizeImages(cv::Mat &outer, cv::Mat &inner) const;
+
+    // `source` (8-bit) turned by `angle` about its centre (bicubic), normalised
+    // under the part's ring mask and weights, clamped at 0 and matched per
+    // degree to the part's compare base; outer pictures lose their values below
+    // 10. `weights` receives the part's effective weights: ring x (source < grey
+    // limit) x weight map. False without spread.
+    bool turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
+                          cv::Mat &weights) const;
+
+    // compareInDetail of a grey picture that passed the cache, without the threshold.
+    CompareDetail measure(const cv::Mat &grey, cv::Mat *aligned, int levels, bool checkSize, int usePenalty,
+                          double refA, double refB);
+    // Distance of one half: the weighted difference without its brightest 2 %
+    // (outer) or 3 % (inner), by the kept weights; DBL_MAX when no weight is kept
+    // or the result is not finite.
+    double partDistance(const cv::Mat &picture, const cv::Mat &compareBase, const cv::Mat &weights, int usePenalty,
+                        int rows, double refA, double refB, ComparePart part) const;
+    double differenceNorm(const cv::Mat &difference) const;
+    // Lowers `weights` where `aligned` comes within 0.5 of `compareBase` (not 0).
+    static void attenuateWeights(const cv::Mat &aligned, const cv::Mat &compareBase, cv::Mat &weights);
+    // One foreign picture of retrainWeight (8-bit grey, any size) into `weights`;
+    // false when it cannot be compared.
+    bool retrainOneSample(const cv::Mat &picture, cv::Mat &weights);
 
     std::lock_guard<std::recursive_mutex> locked() const { return std::lock_guard<std::recursive_mutex>(modelLock); }
 

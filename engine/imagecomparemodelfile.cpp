@@ -274,6 +274,7 @@ bool ImageCompareModel::load(std::string path)
     insideCircleNum = circleNum;
     setFilePath(path);
     buildMasks();
+    clampInnerCompareBase();
     dropDerivedState();
     return true;
 }

@@ -1,45 +1,348 @@
-// Training, comparison and calibration of a comparison model. Until they are
-// built, each reports failure (DBL_MAX, the rejection) or leaves the model as it is.
+// Training a comparison model from pictures of its own hub.
 #include "imagecomparemodel.h"
 
+#include "circledetector.h"
+#include "compareconstants.h"
+#include "comparepictures.h"
 #include "hxenginelog.h"
 
-#include <cfloat>
+#include "trelmoutils.h"
 
-double ImageCompareModel::compare(cv::Mat, cv::Mat *, int, bool, int, double, double)
+#include <opencv2/imgproc.hpp>
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace CompareConstants;
+
+// The centred hub crop of a sample: its corner at trunc((float)(side / 2.0 - 110)).
+cv::Rect hubCropOf(const cv::Mat &picture)
 {
-    const auto guard = locked();
-    qCWarning(hxEngineLog) << "compare: not available; the picture is rejected";
-    return DBL_MAX;
+    const auto corner = [](int side) {
+        return static_cast<int>(static_cast<float>(side / 2.0 - kCropSide / 2));
+    };
+    return cv::Rect(corner(picture.cols), corner(picture.rows), kCropSide, kCropSide);
 }
 
-void ImageCompareModel::train(const std::vector<cv::Mat> &)
+// How many circles of a hub centre lie strictly inside the counted band of radii.
+float smallCircleCount(const std::vector<DetectedCircle> &circles)
 {
-    const auto guard = locked();
-    qCWarning(hxEngineLog) << "train: not available; the model is unchanged";
+    float largest = 0.0f;
+    for (const DetectedCircle &circle : circles)
+        largest = std::max(largest, static_cast<float>(circle.r));
+    float count = 0.0f;
+    for (const DetectedCircle &circle : circles) {
+        if (circle.r > kSmallCircleMinShare * largest && circle.r < kSmallCircleMaxShare * largest)
+            count += 1.0f;
+    }
+    return count;
 }
 
-double ImageCompareModel::testSample(const cv::Mat &)
+cv::Point2f halfSizeCentre(const cv::Mat &picture)
 {
-    const auto guard = locked();
-    qCWarning(hxEngineLog) << "testSample: not available; the picture is rejected";
-    return DBL_MAX;
+    return cv::Point2f(static_cast<float>(picture.cols / 2.0), static_cast<float>(picture.rows / 2.0));
 }
 
-void ImageCompareModel::retrainWeight(const std::vector<cv::Mat> &)
+// The weights made symmetric for n spokes: the smallest of the map turned by
+// each spoke step but the first (each dilated by one pixel), at most 255. The
+// map itself does not take part; below 2 spokes the result is 255 everywhere.
+cv::Mat symmetrizeWeight(const cv::Mat &source, int spokes)
 {
-    const auto guard = locked();
-    qCWarning(hxEngineLog) << "retrainWeight: not available; the weights are unchanged";
+    cv::Mat symmetric(source.size(), source.type(), cv::Scalar::all(kWeightCeiling));
+    const float step = static_cast<float>(360.0 / spokes);
+    const cv::Mat kernel = cv::Mat::ones(3, 3, CV_32F);
+    for (int k = 1; k < spokes; ++k) {
+        const cv::Mat turned =
+            TrelmoUtils::rotateAboutPoint(source, halfSizeCentre(source), static_cast<float>(k) * step);
+        cv::Mat dilated;
+        cv::dilate(turned, dilated, kernel);
+        symmetric = cv::min(symmetric, dilated);
+    }
+    return symmetric;
 }
 
-void ImageCompareModel::computeTrueSampleDis(const std::vector<cv::Mat> &)
+// Each weight of `weights` where `difference` holds a value v != 0 multiplied by 1 - v / scale.
+void lowerWeights(const cv::Mat &difference, double scale, cv::Mat &weights)
 {
-    const auto guard = locked();
-    qCWarning(hxEngineLog) << "computeTrueSampleDis: not available; the statistics are unchanged";
+    for (int y = 0; y < difference.rows; ++y) {
+        const float *differenceRow = difference.ptr<float>(y);
+        float *weightRow = weights.ptr<float>(y);
+        for (int x = 0; x < difference.cols; ++x) {
+            if (differenceRow[x] != 0.0f)
+                weightRow[x] *= static_cast<float>(1.0 - differenceRow[x] / scale);
+        }
+    }
 }
 
-void ImageCompareModel::computeDisThre(const std::vector<cv::Mat> &, double *, double, double)
+bool hasTwoValues(const cv::Mat &picture)
+{
+    double lowest = 0.0;
+    double highest = 0.0;
+    cv::minMaxIdx(picture, &lowest, &highest);
+    return lowest != highest;
+}
+
+} // namespace
+
+std::vector<DetectedCircle> ImageCompareModel::hubCentreCircles(const cv::Mat &crop) const
+{
+    return CircleDetector(crop.clone()).getCircles();
+}
+
+void ImageCompareModel::train(const std::vector<cv::Mat> &samples)
 {
     const auto guard = locked();
-    qCWarning(hxEngineLog) << "computeDisThre: not available; the threshold is unchanged";
+    std::vector<cv::Mat> outer;
+    std::vector<cv::Mat> inner;
+    float circleCount = 0.0f;
+    try {
+        for (size_t k = 0; k < samples.size(); ++k) {
+            cv::Mat grey;
+            if (!ComparePictures::greyPicture(samples[k], grey)) {
+                qCWarning(hxEngineLog) << "train: sample" << k << "skipped: not an 8-bit grey or colour picture";
+                continue;
+            }
+            const cv::Rect crop = hubCropOf(grey);
+            if ((crop & cv::Rect(0, 0, grey.cols, grey.rows)) != crop) {
+                qCWarning(hxEngineLog) << "train: sample" << k << "skipped: a picture of" << grey.cols << "x"
+                                       << grey.rows << "has no room for the hub crop";
+                continue;
+            }
+            inner.push_back(grey(crop).clone());
+            outer.push_back(grey);
+            circleCount += smallCircleCount(hubCentreCircles(inner.back()));
+        }
+        if (outer.empty()) {
+            qCWarning(hxEngineLog) << "train: no usable picture among" << samples.size() << "; model unchanged";
+            return;
+        }
+        ImageCompareModel fresh;
+        fresh.matchValScale = matchValScale;
+        fresh.targetMeanVal = targetMeanVal;
+        fresh.targetStddevVal = targetStddevVal;
+        fresh.grayLimit = grayLimit;
+        fresh.repeatNum = repeatNum;
+        QString why;
+        if (!fresh.trainFromPictures(outer, inner, why)) {
+            qCWarning(hxEngineLog) << "train: model unchanged:" << why;
+            return;
+        }
+        fresh.insideCircleNum = circleCount / static_cast<float>(outer.size());
+        adoptTrainedState(fresh);
+    } catch (const cv::Exception &e) {
+        qCWarning(hxEngineLog) << "train: model unchanged:" << e.what();
+    }
+}
+
+bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner,
+                                          QString &why)
+{
+    const std::vector<cv::Mat> resizedInner = ComparePictures::resizeSamples(inner);
+    const std::vector<cv::Mat> resizedOuter = ComparePictures::resizeSamples(outer);
+    if (resizedInner.empty() || resizedOuter.empty()) {
+        why = QStringLiteral("the first picture is too narrow");
+        return false;
+    }
+
+    // The first sample is the reference every sample is turned against.
+    alignBaseImage = resizedOuter.front();
+    insideBaseimage = resizedInner.front();
+    buildMasks();
+    if (!normalizeImages(alignBaseImage, insideBaseimage)) {
+        why = QStringLiteral("the first picture has no contrast under the ring");
+        return false;
+    }
+
+    cv::Mat outerSum = cv::Mat::zeros(alignBaseImage.size(), CV_32F);
+    cv::Mat innerSum = cv::Mat::zeros(insideBaseimage.size(), CV_32F);
+    cv::Mat outerMin(alignBaseImage.size(), alignBaseImage.type(), cv::Scalar::all(FLT_MAX));
+    cv::Mat innerMin(insideBaseimage.size(), insideBaseimage.type(), cv::Scalar::all(FLT_MAX));
+    std::vector<cv::Mat> outerSources;
+    std::vector<cv::Mat> innerSources;
+    std::vector<double> outerAngles;
+    std::vector<double> innerAngles;
+    double rowSum = 0.0;
+    for (size_t k = 0; k < resizedOuter.size(); ++k) {
+        rowSum += resizedOuter[k].rows;
+        cv::Mat o = resizedOuter[k].clone();
+        if (o.size() != alignBaseImage.size())
+            cv::resize(resizedOuter[k], o, alignBaseImage.size(), 0.0, 0.0, cv::INTER_LINEAR);
+        cv::Mat i = resizedInner[k];
+        if (i.size() != insideBaseimage.size())
+            cv::resize(resizedInner[k], i, insideBaseimage.size(), 0.0, 0.0, cv::INTER_LINEAR);
+        outerSources.push_back(o);
+        innerSources.push_back(i);
+        if (!normalizeImages(o, i)) {
+            why = QStringLiteral("picture %1 has no contrast under the ring").arg(k);
+            return false;
+        }
+        const AngleSearchOutcome outerTurn =
+            searchAngle(o, 1, kPyramidStepDegrees, 0.0f, kFullTurnDegrees, ComparePart::Outer);
+        const AngleSearchOutcome innerTurn =
+            searchAngle(i, 1, kPyramidStepDegrees, 0.0f, kFullTurnDegrees, ComparePart::Inner);
+        if (outerTurn.rotated.empty() || innerTurn.rotated.empty()) {
+            why = QStringLiteral("picture %1 could not be turned to the reference").arg(k);
+            return false;
+        }
+        outerAngles.push_back(outerTurn.angle);
+        innerAngles.push_back(innerTurn.angle);
+        outerMin = cv::min(outerMin, outerTurn.rotated);
+        innerMin = cv::min(innerMin, innerTurn.rotated);
+        outerSum += outerTurn.rotated;
+        innerSum += innerTurn.rotated;
+    }
+    const double n = static_cast<double>(resizedOuter.size());
+    averageDiameter = static_cast<int>(rowSum / n);
+    alignBaseImage = outerSum / n;
+    insideBaseimage = innerSum / n;
+
+    weightMat = outerMin / 255.0;
+    TrelmoUtils::normalizeMeanStd(weightMat, weightMat, targetMeanVal, kOuterWeightDeviation, maskImage);
+    weightMat.setTo(0.0f, weightMat < kOuterWeightCut);
+
+    insideWeightimage = innerMin / 255.0;
+    const double innerMean = cv::mean(insideWeightimage, insideMaskImage)[0];
+    if (!(innerMean > 0.0) || !std::isfinite(innerMean)) {
+        why = QStringLiteral("the hub centres hold no weight");
+        return false;
+    }
+    insideWeightimage = insideWeightimage * (kInnerWeightMean / innerMean);
+    insideWeightimage.setTo(0.0f, insideWeightimage < 0.0f);
+
+    if (repeatNum < 1)
+        repeatNum = estimateBaseRepeatNum();
+    weightMat = symmetrizeWeight(weightMat, repeatNum);
+
+    // The compare bases: the sources turned by their angles, normalised under the new weights.
+    outerSum.setTo(0.0f);
+    innerSum.setTo(0.0f);
+    for (size_t k = 0; k < outerSources.size(); ++k) {
+        cv::Mat o = TrelmoUtils::rotateAboutPoint(outerSources[k], halfSizeCentre(outerSources[k]),
+                                                  static_cast<float>(outerAngles[k]));
+        cv::Mat i = TrelmoUtils::rotateAboutPoint(innerSources[k], halfSizeCentre(innerSources[k]),
+                                                  static_cast<float>(innerAngles[k]));
+        if (!ComparePictures::normalizeWeighted(o, maskImage, weightMat, targetMeanVal, targetStddevVal, grayLimit)
+            || !ComparePictures::normalizeWeighted(i, insideMaskImage, insideWeightimage, targetMeanVal,
+                                                   targetStddevVal, grayLimit)) {
+            why = QStringLiteral("picture %1 has no contrast under the weights").arg(k);
+            return false;
+        }
+        outerSum += o;
+        innerSum += i;
+    }
+    compareBaseImage = outerSum / n;
+    insideCompareBaseImage = innerSum / n;
+    // Every comparison clamps the inner base first; clamped here, the first one
+    // after training measures what later ones do.
+    clampInnerCompareBase();
+
+    if (!computeFinalWeight(outerSources, innerSources, outerAngles, innerAngles)) {
+        why = QStringLiteral("a picture has no contrast under the final weights");
+        return false;
+    }
+    weightMat = finalWeightMat.clone();
+    insideWeightimage = insideFinalWeightMat.clone();
+    return true;
+}
+
+bool ImageCompareModel::computeFinalWeight(const std::vector<cv::Mat> &outerSources,
+                                           const std::vector<cv::Mat> &innerSources,
+                                           const std::vector<double> &outerAngles,
+                                           const std::vector<double> &innerAngles)
+{
+    finalWeightMat = weightMat.clone();
+    insideFinalWeightMat = insideWeightimage.clone();
+    for (size_t k = 0; k < outerSources.size(); ++k) {
+        cv::Mat m;
+        cv::Mat outerWeights;
+        cv::Mat innerPicture;
+        cv::Mat innerWeights;
+        if (!turnedAndMatched(outerSources[k], outerAngles[k], ComparePart::Outer, m, outerWeights)
+            || !turnedAndMatched(innerSources[k], innerAngles[k], ComparePart::Inner, innerPicture, innerWeights))
+            return false;
+        accumulateDiff(m, compareBaseImage, innerPicture, insideCompareBaseImage);
+    }
+    return true;
+}
+
+void ImageCompareModel::accumulateDiff(const cv::Mat &outerPicture, const cv::Mat &outerBase,
+                                       const cv::Mat &innerPicture, const cv::Mat &innerBase)
+{
+    const cv::Mat outerDiff = cv::abs(outerPicture - outerBase);
+    cv::Mat largeDiff = cv::Mat::zeros(outerDiff.size(), outerDiff.type());
+    outerDiff.copyTo(largeDiff, outerDiff > kOuterDifferenceLimit);
+    if (cv::sum(largeDiff)[0] != 0.0)
+        largeDiff = TrelmoUtils::normalizeMinMax(largeDiff, 0.0, kDifferenceScale);
+
+    cv::Mat innerDiff = cv::abs(innerPicture - innerBase);
+    innerDiff = innerDiff.mul(insideMaskWeight).mul(insideWeightimage);
+    if (hasTwoValues(innerDiff))
+        innerDiff = TrelmoUtils::normalizeMinMax(innerDiff, 0.0, kDifferenceScale);
+    applyDiffToWeight(largeDiff, kDifferenceScale, innerDiff, kDifferenceScale);
+}
+
+void ImageCompareModel::applyDiffToWeight(const cv::Mat &outerDiff, double outerScale, const cv::Mat &innerDiff,
+                                          double innerScale)
+{
+    lowerWeights(outerDiff, outerScale, finalWeightMat);
+    lowerWeights(innerDiff, innerScale, insideFinalWeightMat);
+}
+
+void ImageCompareModel::adoptTrainedState(ImageCompareModel &fresh)
+{
+    alignBaseImage = fresh.alignBaseImage;
+    compareBaseImage = fresh.compareBaseImage;
+    weightMat = fresh.weightMat;
+    maskWeight = fresh.maskWeight;
+    maskImage = fresh.maskImage;
+    finalWeightMat = fresh.finalWeightMat;
+    insideFinalWeightMat = fresh.insideFinalWeightMat;
+    insideBaseimage = fresh.insideBaseimage;
+    insideCompareBaseImage = fresh.insideCompareBaseImage;
+    insideWeightimage = fresh.insideWeightimage;
+    insideMaskWeight = fresh.insideMaskWeight;
+    insideMaskImage = fresh.insideMaskImage;
+    averageDiameter = fresh.averageDiameter;
+    insideCircleNum = fresh.insideCircleNum;
+    repeatNum = fresh.repeatNum;
+    dropDerivedState();
+}
+
+void ImageCompareModel::clampInnerCompareBase()
+{
+    if (!insideCompareBaseImage.empty())
+        insideCompareBaseImage.setTo(0.0f, insideCompareBaseImage < 0.0f);
+}
+
+bool ImageCompareModel::normalizeImages(cv::Mat &outer, cv::Mat &inner) const
+{
+    if (!ComparePictures::normalizeImage(outer, maskImage, targetMeanVal, targetStddevVal, grayLimit))
+        return false;
+    return inner.empty()
+           || ComparePictures::normalizeImage(inner, insideMaskImage, targetMeanVal, targetStddevVal, grayLimit);
+}
+
+bool ImageCompareModel::turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
+                                         cv::Mat &weights) const
+{
+    const bool outer = part == ComparePart::Outer;
+    const cv::Mat &ring = outer ? maskImage : insideMaskImage;
+    const cv::Mat &ringWeights = outer ? maskWeight : insideMaskWeight;
+    const cv::Mat &partWeights = outer ? weightMat : insideWeightimage;
+    const cv::Mat &compareBase = outer ? compareBaseImage : insideCompareBaseImage;
+
+    turned = TrelmoUtils::rotateAboutPoint(source, TrelmoUtils::imageCenter(source), static_cast<float>(angle));
+    weights = ringWeights.mul(ComparePictures::validShare(turned, grayLimit)).mul(partWeights);
+    if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
+        return false;
+    turned.setTo(0.0f, turned < 0.0f);
+    TrelmoUtils::matchAngularProfile(turned, weights, TrelmoUtils::imageCenter(turned), kAngularBinDegrees,
+                                     compareBase);
+    if (outer)
+        turned.setTo(0.0f, turned < kOuterDarkCut);
+    return true;
 }

@@ -256,7 +256,8 @@ TEST_F(ModelFileTest, EveryStoredFieldSurvivesLoadAndSave)
     EXPECT_TRUE(samePicture(picture("compareBaseImage"), stored.compareBaseImage));
     EXPECT_TRUE(samePicture(picture("weightMat"), stored.weightMat));
     EXPECT_TRUE(samePicture(picture("insideBaseimage"), stored.insideBaseimage));
-    EXPECT_TRUE(samePicture(picture("insideCompareBaseImage"), stored.insideCompareBaseImage));
+    // Loading clamps the inner compare base at 0, as every comparison needs it.
+    EXPECT_TRUE(samePicture(picture("insideCompareBaseImage"), cv::max(stored.insideCompareBaseImage, 0.0f)));
     EXPECT_TRUE(picture("insideWeightimage").empty());
     EXPECT_TRUE(samePicture(picture("innerTempl"), stored.innerTempl));
     EXPECT_EQ(static_cast<double>(fs["matchValScale"]), stored.matchValScale);

@@ -1,0 +1,82 @@
+#include "trainedmodels.h"
+
+#include "imagecomparemodel.h"
+
+#include <cfloat>
+
+namespace {
+
+constexpr int kGeneratorSide = 440; // the generator's default picture side
+
+HubModelSpec spec(const char *name, SyntheticHubParams p, int side)
+{
+    return HubModelSpec{name, side == kGeneratorSide ? p : resizedTo(p, side)};
+}
+
+} // namespace
+
+std::vector<HubModelSpec> sixHubModels(int side)
+{
+    SyntheticHubParams fiveStraight;
+    SyntheticHubParams sixStraight;
+    sixStraight.spokeCount = 6;
+    sixStraight.spokeWidth = 26.0f;
+    SyntheticHubParams fiveTapered;
+    fiveTapered.spokeShape = SpokeShape::Tapered;
+    fiveTapered.spokeWidth = 40.0f;
+    SyntheticHubParams fiveNarrow;
+    fiveNarrow.spokeWidth = 18.0f;
+    SyntheticHubParams fiveFourLugs;
+    fiveFourLugs.lugHoleCount = 4;
+    fiveFourLugs.lugPhaseDeg = 0.0f;
+    SyntheticHubParams sevenSplit;
+    sevenSplit.spokeCount = 7;
+    sevenSplit.spokeShape = SpokeShape::Split;
+    sevenSplit.spokeWidth = 20.0f;
+    sevenSplit.lugHoleCount = 4;
+    return {spec("five-straight", fiveStraight, side), spec("six-straight", sixStraight, side),
+            spec("five-tapered", fiveTapered, side),   spec("five-narrow", fiveNarrow, side),
+            spec("five-four-lugs", fiveFourLugs, side), spec("seven-split", sevenSplit, side)};
+}
+
+std::vector<cv::Mat> hubPictures(const SyntheticHubParams &model, int count, uint64_t seed)
+{
+    cv::RNG rng(seed);
+    std::vector<cv::Mat> pictures;
+    for (int k = 0; k < count; ++k) {
+        SyntheticHubParams p = withRandomDisturbances(model, rng.next());
+        p.rotationDeg = rng.uniform(0.0, 360.0);
+        pictures.push_back(drawSyntheticHub(p));
+    }
+    return pictures;
+}
+
+void trainAndCalibrate(ImageCompareModel &model, size_t index, const std::vector<std::vector<cv::Mat>> &pictures)
+{
+    const std::vector<cv::Mat> &own = pictures[index];
+    // The model manager takes the spoke count from the first picture added to a model.
+    model.setRepeatNum(model.estimateRepeatNum(own.front()));
+    model.train(own);
+    std::vector<cv::Mat> foreign;
+    for (size_t other = 0; other < pictures.size(); ++other) {
+        if (other == index || pictures[other].empty())
+            continue;
+        if (model.testSample(pictures[other].front()) != DBL_MAX)
+            foreign.insert(foreign.end(), pictures[other].begin(), pictures[other].end());
+    }
+    model.retrainWeight(foreign);
+    model.computeTrueSampleDis(own);
+    model.setEnableCache(false);
+    model.computeDisThre(foreign, nullptr, 0.0, 0.0);
+}
+
+std::vector<std::unique_ptr<ImageCompareModel>> trainedAndCalibrated(
+    const std::vector<std::vector<cv::Mat>> &pictures)
+{
+    std::vector<std::unique_ptr<ImageCompareModel>> models;
+    for (size_t k = 0; k < pictures.size(); ++k) {
+        models.push_back(std::make_unique<ImageCompareModel>());
+        trainAndCalibrate(*models.back(), k, pictures);
+    }
+    return models;
+}
