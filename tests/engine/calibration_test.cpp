@@ -34,7 +34,7 @@ CalibrationSetup &setup()
 {
     static CalibrationSetup *s = [] {
         auto *c = new CalibrationSetup;
-        const std::vector<HubModelSpec> hubs = sixHubModels(kSide);
+        const std::vector<HubModelRecipe> hubs = sixHubModels(kSide);
         c->own = hubPictures(hubs[0].params, 3, 41);
         c->heldOut = hubPictures(hubs[0].params, 1, 42).front();
         for (size_t other : {2, 4}) {

@@ -22,7 +22,7 @@ constexpr int kHeldOutPictures = 2;
 // and disturbances that training did not see; built once per process.
 struct Library
 {
-    std::vector<HubModelSpec> hubs;
+    std::vector<HubModelRecipe> hubs;
     std::vector<std::vector<cv::Mat>> heldOut;
     std::vector<std::unique_ptr<ImageCompareModel>> models;
 
@@ -96,7 +96,7 @@ TEST(Recognition, EachHeldOutPictureIsAcceptedByItsOwnModelOnlyAndNamesIt)
 TEST(Recognition, ConcurrentComparisonsGiveTheSerialResults)
 {
     // Four trained models (no calibration is needed for this) and a picture of each hub.
-    const std::vector<HubModelSpec> hubs = sixHubModels(kSide);
+    const std::vector<HubModelRecipe> hubs = sixHubModels(kSide);
     std::vector<std::unique_ptr<ImageCompareModel>> models;
     std::vector<cv::Mat> frames;
     for (size_t k = 0; k < 4; ++k) {

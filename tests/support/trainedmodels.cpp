@@ -8,14 +8,14 @@ namespace {
 
 constexpr int kGeneratorSide = 440; // the generator's default picture side
 
-HubModelSpec spec(const char *name, SyntheticHubParams p, int side)
+HubModelRecipe recipe(const char *name, SyntheticHubParams p, int side)
 {
-    return HubModelSpec{name, side == kGeneratorSide ? p : resizedTo(p, side)};
+    return HubModelRecipe{name, side == kGeneratorSide ? p : resizedTo(p, side)};
 }
 
 } // namespace
 
-std::vector<HubModelSpec> sixHubModels(int side)
+std::vector<HubModelRecipe> sixHubModels(int side)
 {
     SyntheticHubParams fiveStraight;
     SyntheticHubParams sixStraight;
@@ -34,9 +34,9 @@ std::vector<HubModelSpec> sixHubModels(int side)
     sevenSplit.spokeShape = SpokeShape::Split;
     sevenSplit.spokeWidth = 20.0f;
     sevenSplit.lugHoleCount = 4;
-    return {spec("five-straight", fiveStraight, side), spec("six-straight", sixStraight, side),
-            spec("five-tapered", fiveTapered, side),   spec("five-narrow", fiveNarrow, side),
-            spec("five-four-lugs", fiveFourLugs, side), spec("seven-split", sevenSplit, side)};
+    return {recipe("five-straight", fiveStraight, side), recipe("six-straight", sixStraight, side),
+            recipe("five-tapered", fiveTapered, side),   recipe("five-narrow", fiveNarrow, side),
+            recipe("five-four-lugs", fiveFourLugs, side), recipe("seven-split", sevenSplit, side)};
 }
 
 std::vector<cv::Mat> hubPictures(const SyntheticHubParams &model, int count, uint64_t seed)

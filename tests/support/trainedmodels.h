@@ -17,14 +17,14 @@ class ImageCompareModel;
 // rotations with random camera disturbances, and their comparison models trained
 // and calibrated in the order the model manager's train-one run uses.
 
-struct HubModelSpec
+struct HubModelRecipe
 {
     std::string name;
     SyntheticHubParams params; // the hub model at rotation 0, without disturbances
 };
 
 // The six hub models drawn on pictures of side `side`.
-std::vector<HubModelSpec> sixHubModels(int side);
+std::vector<HubModelRecipe> sixHubModels(int side);
 
 // `count` pictures of one hub model, each at a random rotation with random
 // disturbances drawn from `seed` (equal seeds give equal pictures).
