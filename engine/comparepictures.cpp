@@ -58,19 +58,12 @@ bool greyPicture(const cv::Mat &picture, cv::Mat &grey)
     grey.release();
     if (picture.empty() || picture.depth() != CV_8U)
         return false;
-    switch (picture.channels()) {
-    case 1:
+    if (picture.channels() == 1) {
         grey = picture;
         return true;
-    case 3:
-        cv::cvtColor(picture, grey, cv::COLOR_BGR2GRAY);
-        return true;
-    case 4:
-        cv::cvtColor(picture, grey, cv::COLOR_BGRA2GRAY);
-        return true;
-    default:
-        return false;
     }
+    // Colour pictures (BGR, BGRA) are converted; other channel counts are refused.
+    return TrelmoUtils::toGray(picture, grey);
 }
 
 int squareSide(int width)
