@@ -1,0 +1,5 @@
+#include "iwheelctrl.h"
+
+IWheelCtrl::IWheelCtrl() = default;
+
+IWheelCtrl::~IWheelCtrl() = default;

@@ -1,0 +1,3 @@
+#include "hxapplog.h"
+
+Q_LOGGING_CATEGORY(hxAppLog, "hx.app", QtWarningMsg)

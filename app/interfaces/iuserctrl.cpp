@@ -1,0 +1,8 @@
+#include "iuserctrl.h"
+
+IUserCtrl::IUserCtrl(QObject *parent)
+    : QObject(parent)
+{
+}
+
+IUserCtrl::~IUserCtrl() = default;
