@@ -1,8 +1,27 @@
 #include "hxoperatordialogs.h"
 
+#include "hxviewerconstants.h"
+
+#include <QDialog>
 #include <QFileDialog>
+#include <QIcon>
 #include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(IOperatorDialogs::MessageKind kind)
+{
+    return kind == IOperatorDialogs::MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+}
+
+void relabel(QMessageBox &box, QMessageBox::StandardButton button, const QString &text)
+{
+    if (QAbstractButton *shown = box.button(button))
+        shown->setText(text);
+}
+
+} // namespace
 
 QString hxOperatorDialogs::openFileName(QWidget *parent, const QString &caption, const QString &directory,
                                         const QString &filter)
@@ -12,8 +31,36 @@ QString hxOperatorDialogs::openFileName(QWidget *parent, const QString &caption,
 
 void hxOperatorDialogs::showMessage(QWidget *parent, MessageKind kind, const QString &title, const QString &text)
 {
-    const QMessageBox::Icon icon = kind == MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.button(QMessageBox::Ok)->setText(tr("确认"));
-    box.exec();
+    Question question;
+    question.kind = kind;
+    question.title = title;
+    question.text = text;
+    ask(parent, question);
+}
+
+bool hxOperatorDialogs::ask(QWidget *parent, const Question &question)
+{
+    const QMessageBox::StandardButtons buttons =
+        question.withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok);
+    QMessageBox box(boxIcon(question.kind), question.title, question.text, buttons, parent);
+    box.setWindowIcon(QIcon(QString::fromLatin1(hxViewer::kStationIcon)));
+    relabel(box, QMessageBox::Ok, question.okText.isEmpty() ? tr("确认") : question.okText);
+    relabel(box, QMessageBox::Cancel, question.cancelText.isEmpty() ? tr("取消") : question.cancelText);
+    return box.exec() == QMessageBox::Ok;
+}
+
+QStringList hxOperatorDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &directory,
+                                             const QString &filter)
+{
+    return QFileDialog::getOpenFileNames(parent, caption, directory, filter);
+}
+
+QString hxOperatorDialogs::existingDirectory(QWidget *parent, const QString &caption, const QString &directory)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, directory, QFileDialog::ShowDirsOnly);
+}
+
+int hxOperatorDialogs::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
 }

@@ -3,6 +3,9 @@
 // Constants of the image views.
 namespace hxViewer {
 
+// Resource of the station's icon, which every window, dialog and message box shows.
+constexpr char kStationIcon[] = ":/image/vemtor";
+
 // Smallest view scale (view pixels per picture pixel) the views apply.
 constexpr double kMinViewScale = 0.01;
 // Scale subtracted from the exact fit so the whole picture stays inside the view.

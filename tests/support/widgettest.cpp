@@ -5,12 +5,19 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QElapsedTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 // Exposure on the offscreen platform is immediate; the margin covers loaded CI machines.
 constexpr int kExposeTimeoutMs = 10000;
+// How often and how long whenModalShown looks for the modal window.
+constexpr int kModalPollMs = 10;
+constexpr int kModalTimeoutMs = 10000;
 } // namespace
 
 void WidgetTest::SetUp()
@@ -37,4 +44,22 @@ void WidgetTest::runDeferredDeletes()
     // DeferredDelete is only delivered for the loop level it was posted at or lower; an explicit
     // send with the type delivers every pending one.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void WidgetTest::whenModalShown(std::function<void(QWidget &)> answer)
+{
+    // Owned by the application, so a poll that outlives its test still goes with it.
+    auto *poll = new QTimer(QCoreApplication::instance());
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    QObject::connect(poll, &QTimer::timeout, [poll, waited, answer = std::move(answer)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            answer(*modal);
+        else if (waited->elapsed() < kModalTimeoutMs)
+            return;
+        poll->stop();
+        poll->deleteLater();
+    });
+    poll->start(kModalPollMs);
 }

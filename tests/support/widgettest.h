@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 class QWidget;
 
 // Fixture of widget tests. The test binary must be registered with hx_add_test(... APP widgets):
@@ -22,4 +24,8 @@ protected:
     static bool showWidget(QWidget &widget, QSize size = QSize(640, 480));
     // Runs deferred deletions now (objects that called deleteLater()).
     static void runDeferredDeletes();
+    // Plays the operator in the next modal window: from the event loop, once a modal window is
+    // shown (the caller then starts it, with exec()), calls `answer` with it. Gives up silently
+    // after a generous time-out, so a modal window that never comes does not hang the test.
+    static void whenModalShown(std::function<void(QWidget &)> answer);
 };
