@@ -18,4 +18,15 @@ constexpr char kColumnModel[] = "modelID";
 constexpr char kColumnModelName[] = "modelID_detect";
 constexpr char kColumnCount[] = "count";
 
+// Pop-up notice: the move tick and the distance it rises (pixels, one per tick) to its resting
+// point, the rest there, and the fade's tick and opacity step per tick (milliseconds).
+constexpr int kNoticeMoveTickMs = 2;
+constexpr int kNoticeRisePx = 40;
+constexpr int kNoticeRestMs = 100;
+constexpr int kNoticeFadeTickMs = 100;
+constexpr double kNoticeFadeStep = 0.1;
+// Before it is placed: the notice's y below the screen's middle, and its label's font (pixels).
+constexpr int kNoticeScreenOffsetPx = 10;
+constexpr int kNoticeInitialFontPx = 12;
+
 } // namespace hxModelUi
