@@ -29,4 +29,18 @@ constexpr double kNoticeFadeStep = 0.1;
 constexpr int kNoticeScreenOffsetPx = 10;
 constexpr int kNoticeInitialFontPx = 12;
 
+// Thumbnail strip (pixels and milliseconds): the cell width, the thumbnail frame centred in its
+// cell, the view's height limits and the bar's maximum height; the zoom-in step per animation
+// tick, the tick and the count timer's interval; the items kept before the first resize.
+constexpr int kStripCellWidth = 120;
+constexpr int kStripFrameWidth = 120;
+constexpr int kStripFrameHeight = 90;
+constexpr int kStripViewMinHeight = 100;
+constexpr int kStripViewMaxHeight = 140;
+constexpr int kStripBarMaxHeight = 120;
+constexpr double kStripGrowthStep = 0.1;
+constexpr int kStripAnimationTickMs = 10;
+constexpr int kStripCountTickMs = 200;
+constexpr int kStripInitialCapacity = 4;
+
 } // namespace hxModelUi
