@@ -14,7 +14,9 @@ class TemplateImageSet;
 // detection count, its template pictures and its comparison model (both owned).
 //
 // Not locked: the library decides who may change an entry (see ModelManager). The
-// comparison model and the picture set lock themselves.
+// comparison model and the picture set lock themselves. The fields the windows read while
+// they paint (name, display picture path, sizes) are written on the GUI thread only; a
+// training worker hands such a change to the GUI thread with a queued call.
 class WheelModel : public IWheelModel
 {
 public:
