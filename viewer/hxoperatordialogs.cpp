@@ -12,7 +12,15 @@ namespace {
 
 QMessageBox::Icon boxIcon(IOperatorDialogs::MessageKind kind)
 {
-    return kind == IOperatorDialogs::MessageKind::Warning ? QMessageBox::Warning : QMessageBox::Information;
+    switch (kind) {
+    case IOperatorDialogs::MessageKind::Warning:
+        return QMessageBox::Warning;
+    case IOperatorDialogs::MessageKind::Critical:
+        return QMessageBox::Critical;
+    case IOperatorDialogs::MessageKind::Information:
+        break;
+    }
+    return QMessageBox::Information;
 }
 
 void relabel(QMessageBox &box, QMessageBox::StandardButton button, const QString &text)
@@ -40,13 +48,16 @@ void hxOperatorDialogs::showMessage(QWidget *parent, MessageKind kind, const QSt
 
 bool hxOperatorDialogs::ask(QWidget *parent, const Question &question)
 {
+    // A critical box confirms with Yes, the others with OK.
+    const QMessageBox::StandardButton confirm =
+        question.kind == MessageKind::Critical ? QMessageBox::Yes : QMessageBox::Ok;
     const QMessageBox::StandardButtons buttons =
-        question.withCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::StandardButtons(QMessageBox::Ok);
+        question.withCancel ? confirm | QMessageBox::Cancel : QMessageBox::StandardButtons(confirm);
     QMessageBox box(boxIcon(question.kind), question.title, question.text, buttons, parent);
     box.setWindowIcon(QIcon(QString::fromLatin1(hxViewer::kStationIcon)));
-    relabel(box, QMessageBox::Ok, question.okText.isEmpty() ? tr("确认") : question.okText);
+    relabel(box, confirm, question.okText.isEmpty() ? tr("确认") : question.okText);
     relabel(box, QMessageBox::Cancel, question.cancelText.isEmpty() ? tr("取消") : question.cancelText);
-    return box.exec() == QMessageBox::Ok;
+    return box.exec() == confirm;
 }
 
 QStringList hxOperatorDialogs::openFileNames(QWidget *parent, const QString &caption, const QString &directory,

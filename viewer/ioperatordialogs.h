@@ -12,7 +12,8 @@ class QWidget;
 class IOperatorDialogs
 {
 public:
-    enum class MessageKind { Information, Warning };
+    // Critical: a failure the station cannot go on from (its box confirms with Yes).
+    enum class MessageKind { Information, Warning, Critical };
 
     // A question with an OK button and, when `withCancel`, a Cancel button beside it. Empty button
     // texts take the station's own, "确认" and "取消".

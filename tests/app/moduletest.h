@@ -1,0 +1,39 @@
+#pragma once
+
+#include "tempappdir.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// The test modules as the build tree holds them.
+namespace TestModules {
+constexpr char kCoreCtrl[] = "libhxtestcorectrl.so";
+constexpr char kCoreCtrlNoInit[] = "libhxtestcorectrl_noinit.so";
+constexpr char kCoreCtrlNullInit[] = "libhxtestcorectrl_nullinit.so";
+constexpr char kCoreCtrlNoCameras[] = "libhxtestcorectrl_nocameras.so";
+constexpr char kEngine[] = "libhxtestengine.so";
+constexpr char kEngineNullInit[] = "libhxtestengine_nullinit.so";
+constexpr char kDesigner[] = "libhxtestdesigner.so";
+constexpr char kUserCtrl[] = "libhxtestuserctrl.so";
+} // namespace TestModules
+
+// Fixture: a temporary application directory into which tests install test modules under
+// the names the station loads (symbolic links into the build tree), and the journal in
+// which those modules record every call the station makes.
+class ModuleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Installs the built test module `builtFile` (TestModules) as the module `moduleName`.
+    void install(const char *builtFile, const char *moduleName) const;
+    // Installs a core-control module that loads, the engine, the designer and the user module.
+    void installWorkingSet() const;
+    // The modules' calls so far, one per line, in order.
+    QStringList journal() const;
+
+    TempAppDir appDir;
+};
