@@ -137,6 +137,7 @@ WheelModel *ModelManager::newModel() const
 
 bool ModelManager::addModel(WheelModel *entry)
 {
+    QMutexLocker lock(&m_changeLock);
     if (!entry || !changeAllowed("addModel"))
         return false;
     QString why;
@@ -154,6 +155,7 @@ bool ModelManager::addModel(WheelModel *entry)
 
 bool ModelManager::renameModel(const QString &oldName, const QString &newName)
 {
+    QMutexLocker lock(&m_changeLock);
     if (!changeAllowed("renameModel"))
         return false;
     QString why;
@@ -221,6 +223,7 @@ bool ModelManager::renameModel(const QString &oldName, const QString &newName)
 
 bool ModelManager::deleteModel(const QString &name)
 {
+    QMutexLocker lock(&m_changeLock);
     if (!changeAllowed("deleteModel") || !m_db->deleteModel(name))
         return false;
     delete m_models.take(name);
@@ -428,20 +431,24 @@ std::vector<cv::Mat> ModelManager::allImagesExcept(const QString &name) const
 
 void ModelManager::holdChanges()
 {
+    QMutexLocker lock(&m_changeLock);
     ++m_holds;
 }
 
 void ModelManager::releaseChanges()
 {
-    if (m_holds.fetch_sub(1) <= 0) {
-        ++m_holds;
+    QMutexLocker lock(&m_changeLock);
+    if (m_holds == 0) {
         qCWarning(hxModelLibLog) << "releaseChanges: no hold to release";
+        return;
     }
+    --m_holds;
 }
 
 bool ModelManager::changesHeld() const
 {
-    return m_holds.load() > 0;
+    QMutexLocker lock(&m_changeLock);
+    return m_holds > 0;
 }
 
 bool ModelManager::changeAllowed(const char *operation) const
@@ -449,7 +456,7 @@ bool ModelManager::changeAllowed(const char *operation) const
     const char *refusal = nullptr;
     if (QThread::currentThread() != m_ownerThread)
         refusal = "the library changes only on the thread that made it";
-    else if (changesHeld())
+    else if (m_holds > 0)
         refusal = "the library is held (training or detection runs)";
     else if (!m_tableUsable)
         refusal = "the model table is unusable";

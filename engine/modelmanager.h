@@ -10,7 +10,6 @@
 #include <QVariantMap>
 #include <QVector>
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -33,8 +32,10 @@ struct ModelSamples
 //
 // Threads: the map changes (addModel, renameModel, deleteModel, addModelByName) only on
 // the thread that made the library and only while no hold is on (holdChanges); other
-// threads read. updateModelInDB and the options file work from any thread. Every change
-// of a model's folder or files is preceded by a check that the name may touch them.
+// threads read while they hold it. One lock guards the hold count and every map change, so
+// a hold never starts in the middle of a change. updateModelInDB and the options file work
+// from any thread. Every change of a model's folder or files is preceded by a check that
+// the name may touch them.
 class ModelManager
 {
 public:
@@ -132,13 +133,14 @@ public:
 
     // While at least one hold is on, the map changes are refused (logged): the training
     // workers and detection hold the library so that no entry they use goes away. Holds
-    // count; each holdChanges needs one releaseChanges. Any thread.
+    // count; each holdChanges needs one releaseChanges, which may come from another thread.
+    // holdChanges waits for a change that is running and returns when none can run. Any thread.
     void holdChanges();
     void releaseChanges();
     bool changesHeld() const;
 
 private:
-    // Whether a map change may run now; logs why not.
+    // Whether a map change may run now; logs why not. Called with m_changeLock held.
     bool changeAllowed(const char *operation) const;
     QString optionsFile() const;
     // Reads the options file, lets `edit` change the object and writes it back, all
@@ -153,6 +155,7 @@ private:
     QString m_appDir;
     bool m_tableUsable = false;
     QThread *m_ownerThread;
-    std::atomic<int> m_holds{0};
+    mutable QMutex m_changeLock;  // guards m_holds and every change of m_models
+    int m_holds = 0;
     QMutex m_optionsLock;
 };

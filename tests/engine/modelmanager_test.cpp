@@ -14,12 +14,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -522,6 +524,62 @@ TEST_F(ModelManagerTest, TheMapChangesOnlyOnItsOwnThreadAndWhileNoHoldIsOn)
     EXPECT_EQ(files(), before);
 
     library->releaseChanges();
+    EXPECT_FALSE(library->changesHeld());
+    EXPECT_TRUE(library->renameModel(QStringLiteral("A"), QStringLiteral("B")));
+}
+
+// A worker holds the library while the GUI thread keeps renaming: no rename may slip in
+// between the hold check and the change.
+TEST_F(ModelManagerTest, AWorkersHoldKeepsTheNamesStillWhileTheGuiThreadRenames)
+{
+    addStoredModel(QStringLiteral("A"), 1);
+    const auto library = start();
+    std::atomic<bool> stop{false};
+    std::atomic<int> holds{0};
+    std::atomic<int> changedUnderHold{0};
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        while (!stop) {
+            library->holdChanges();
+            const QStringList names = library->modelNames();
+            QThread::usleep(300);
+            if (library->modelNames() != names)
+                ++changedUnderHold;
+            library->releaseChanges();
+            ++holds;
+            QThread::usleep(300);
+        }
+    }));
+    worker->start();
+
+    int renames = 0;
+    QElapsedTimer clock;
+    clock.start();
+    while ((renames < 20 || holds < 20) && clock.elapsed() < 60000) {
+        if (library->changesHeld()) {
+            QThread::usleep(100);
+            continue;
+        }
+        const bool atA = library->getModel(QStringLiteral("A")) != nullptr;
+        renames += int(library->renameModel(atA ? QStringLiteral("A") : QStringLiteral("B"),
+                                            atA ? QStringLiteral("B") : QStringLiteral("A")));
+        QThread::usleep(500);  // the worker's next hold gets its turn
+    }
+    stop = true;
+    ASSERT_TRUE(worker->wait(30000));
+    EXPECT_EQ(changedUnderHold, 0);
+    EXPECT_GE(renames, 20);
+    EXPECT_GE(holds, 20);
+}
+
+TEST_F(ModelManagerTest, AHoldTakenOnOneThreadIsReleasedOnAnother)
+{
+    addStoredModel(QStringLiteral("A"), 1);
+    const auto library = start();
+    library->holdChanges();
+    EXPECT_FALSE(library->renameModel(QStringLiteral("A"), QStringLiteral("B")));
+    std::unique_ptr<QThread> worker(QThread::create([&] { library->releaseChanges(); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(30000));
     EXPECT_FALSE(library->changesHeld());
     EXPECT_TRUE(library->renameModel(QStringLiteral("A"), QStringLiteral("B")));
 }
