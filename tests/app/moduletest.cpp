@@ -23,8 +23,13 @@ void ModuleTest::TearDown()
 
 void ModuleTest::install(const char *builtFile, const char *moduleName) const
 {
+    installInto(appDir.path(), builtFile, moduleName);
+}
+
+void ModuleTest::installInto(const QString &folder, const char *builtFile, const char *moduleName)
+{
     const QString target = QStringLiteral(HX_TEST_MODULE_DIR "/") + QLatin1String(builtFile);
-    const QString link = appDir.filePath(QStringLiteral("lib%1.so").arg(QLatin1String(moduleName)));
+    const QString link = QStringLiteral("%1/lib%2.so").arg(folder, QLatin1String(moduleName));
     ASSERT_TRUE(QFile::exists(target)) << target.toStdString();
     ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
 }

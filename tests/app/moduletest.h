@@ -30,6 +30,8 @@ protected:
 
     // Installs the built test module `builtFile` (TestModules) as the module `moduleName`.
     void install(const char *builtFile, const char *moduleName) const;
+    // The same into another folder.
+    static void installInto(const QString &folder, const char *builtFile, const char *moduleName);
     // Installs a core-control module that loads, the engine, the designer and the user module.
     void installWorkingSet() const;
     // The modules' calls so far, one per line, in order.

@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -29,12 +30,10 @@ protected:
 TEST_F(StartupFailure, MissingCoreCtrlEndsWithStatusOneAfterACriticalLineNamingIt)
 {
     // The module lies on the library search path, but not in the application directory.
-    TempAppDir elsewhere;
-    const QString searched = elsewhere.path();
-    QFile::link(QStringLiteral(HX_TEST_MODULE_DIR "/") + QLatin1String(TestModules::kCoreCtrl),
-                searched + QStringLiteral("/libhxCoreCtrl.so"));
+    QTemporaryDir searched;
+    installInto(searched.path(), TestModules::kCoreCtrl, ModuleEntries::kCoreCtrlModule);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), searched);
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), searched.path());
     install(TestModules::kEngine, ModuleEntries::kEngineModule);
     install(TestModules::kDesigner, ModuleEntries::kDesignerModule);
 
