@@ -1,0 +1,3 @@
+#include "hxsettingslog.h"
+
+Q_LOGGING_CATEGORY(hxSettingsLog, "hx.settings", QtWarningMsg)

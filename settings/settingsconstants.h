@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QColor>
+
+// Constants of the settings and work-order pages.
+namespace hxSettings {
+
+// The work orders, relative to the application directory.
+constexpr char kWorkOrderFile[] = "user/WorkManager.json";
+// Suffix of a work-order file that did not parse, kept aside: "<file>.bad-<time>".
+constexpr char kDamagedFileSuffix[] = ".bad-";
+constexpr char kDamagedFileTimeFormat[] = "yyyyMMddhhmmss";
+
+// Keys of the work-order file.
+constexpr char kKeyInUse[] = "DefectUse";
+constexpr char kKeyOrder[] = "lists";
+constexpr char kKeyItems[] = "items";
+constexpr char kKeyName[] = "key";
+constexpr char kKeyUse[] = "use";
+constexpr char kKeyModels[] = "DefectList";
+constexpr char kKeyRemark[] = "about";
+
+// Log class of system events in the result database.
+constexpr unsigned kSystemLogType = 4;
+
+// Height of one row of the order tables, pixels.
+constexpr int kOrderRowHeightPx = 30;
+// Where the text of a dragged row starts in its drag picture, pixels from the left.
+constexpr int kDragTextIndentPx = 40;
+// Height of the line that marks the drop position, pixels.
+constexpr int kDropIndicatorHeightPx = 2;
+// The MIME type of a row dragged inside an order table.
+constexpr char kRowMimeType[] = "application/x-hx-order-table-row";
+
+} // namespace hxSettings
