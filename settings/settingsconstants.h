@@ -32,4 +32,21 @@ constexpr int kDropIndicatorHeightPx = 2;
 // The MIME type of a row dragged inside an order table.
 constexpr char kRowMimeType[] = "application/x-hx-order-table-row";
 
+// Thumbnails of the work-order window: pictures scaled to this size, pixels, ignoring the
+// aspect ratio, and shown as icons of the smaller size.
+constexpr int kThumbnailSidePx = 100;
+constexpr int kThumbnailIconSidePx = 80;
+// Spacing of the thumbnail list, pixels.
+constexpr int kThumbnailSpacingPx = 20;
+// Duplicates listed by name when models already in a work order are added again; one more
+// is listed, then an ellipsis line.
+constexpr int kListedDuplicates = 10;
+
+// The picture of a model without a display picture.
+constexpr char kNoPictureResource[] = ":/image/no-img";
+
+// Backgrounds of the order table's rows: the work order in use and the others.
+const QColor kInUseRowColor(100, 255, 0, 90);
+const QColor kOtherRowColor(0, 0, 0, 90);
+
 } // namespace hxSettings
