@@ -126,9 +126,14 @@ TEST_F(QWorkItemDlgTest, CancelLeavesTheItemAndANullItemChangesNothing)
     EXPECT_EQ(dialog.workItem().about, QStringLiteral("old remark"));
 }
 
-TEST_F(QWorkItemDlgTest, TitlesOfConstructionAndLanguageChange)
+TEST_F(QWorkItemDlgTest, AWindowOfItsOwnWithItsTitles)
 {
-    QWorkItemDlg dialog;
+    QWidget parent;
+    QWorkItemDlg dialog(&parent);
+    // A dialog window with a close button, not a child widget of its parent.
+    EXPECT_TRUE(dialog.isWindow());
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowContextHelpButtonHint);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("工单信息设置"));
     QEvent change(QEvent::LanguageChange);
     QCoreApplication::sendEvent(&dialog, &change);
