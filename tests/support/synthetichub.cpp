@@ -125,8 +125,9 @@ public:
         grey = blend(grey, kBoreGrey, share(m_p.boreRadius - radius));
         for (const cv::Point2f &lug : m_lugCentres)
             grey = blend(grey, kLugHoleGrey, share(m_p.lugHoleRadius - static_cast<float>(cv::norm(q - lug))));
-        grey = blend(grey, kValveHoleGrey,
-                     share(m_p.valveHoleRadius - static_cast<float>(cv::norm(q - m_valveCentre))));
+        if (m_p.valveHole)
+            grey = blend(grey, kValveHoleGrey,
+                         share(m_p.valveHoleRadius - static_cast<float>(cv::norm(q - m_valveCentre))));
         return grey;
     }
 

@@ -42,6 +42,7 @@ struct SyntheticHubParams
     float valvePitchRadius = 188.0f; // distance of the valve hole from the centre
     float valveHoleRadius = 5.0f;
     float valveAngleDeg = 90.0f;
+    bool valveHole = true; // false: the rim is drawn whole, as a hub whose valve hole is hidden
 
     // Pose: the hub turned about its centre, which sits at (W / 2, W / 2) + centreOffset.
     double rotationDeg = 0.0;
@@ -65,7 +66,8 @@ struct SyntheticHubParams
 // Throws cv::Exception on parameters outside the documented ranges.
 cv::Mat drawSyntheticHub(const SyntheticHubParams &params);
 
-// Where the valve hole's centre lies in the picture (x column, y row).
+// Where the valve hole's centre lies in the picture (x column, y row); with
+// valveHole false, where it would lie.
 cv::Point2f syntheticValveCentre(const SyntheticHubParams &params);
 
 // The same hub model drawn on a picture of side `size`: every length of the

@@ -175,6 +175,27 @@ TEST(SyntheticHub, ValveHoleIsTheDarkSpotOnTheRimWhereReported)
     }
 }
 
+TEST(SyntheticHub, HubWithoutValveHoleDiffersOnlyWhereTheHoleWas)
+{
+    SyntheticHubParams p = withRandomDisturbances(SyntheticHubParams(), 11);
+    p.rotationDeg = 47.0;
+    const cv::Mat withHole = drawSyntheticHub(p);
+    p.valveHole = false;
+    const cv::Mat withoutHole = drawSyntheticHub(p);
+
+    const cv::Point2f valve = syntheticValveCentre(p);
+    EXPECT_GT(withoutHole.at<uchar>(cvRound(valve.y), cvRound(valve.x)), 150);
+    // The edge ramp and the blur reach a few pixels beyond the hole's radius; the same noise
+    // seed keeps everything else equal to the last bit.
+    cv::Mat outside = cv::Mat(p.size, p.size, CV_8U, cv::Scalar(255));
+    cv::circle(outside, cv::Point(cvRound(valve.x), cvRound(valve.y)), cvRound(p.valveHoleRadius + 6.0f),
+               cv::Scalar(0), cv::FILLED);
+    cv::Mat difference;
+    cv::absdiff(withHole, withoutHole, difference);
+    EXPECT_EQ(cv::countNonZero(difference & outside), 0);
+    EXPECT_GT(cv::countNonZero(difference), 50);
+}
+
 TEST(SyntheticHub, OtherModelsDifferAtEveryRotation)
 {
     // Compared at half size to keep the full turn quick.
