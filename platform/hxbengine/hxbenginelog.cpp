@@ -1,0 +1,3 @@
+#include "hxbenginelog.h"
+
+Q_LOGGING_CATEGORY(hxbEngineLog, "hx.bengine", QtWarningMsg)
