@@ -1,8 +1,10 @@
 // The valve locator on camera-sized pictures: the time to locate the valve hole on
 // 1000 x 1000 and 2448 x 2048 pictures (median and p90 over the runs), with the
 // wheel-circle step alone on the same pictures as its baseline measured in the
-// same run; and the angle and centre errors over the 200 disturbed hubs of the
-// locator's accuracy test.
+// same run, and the whole positioning run the engine's worker does (the map with
+// both pictures converted and the marked one drawn); and the angle and centre
+// errors over the 200 disturbed hubs of the locator's accuracy test.
+#include "positioningrun.h"
 #include "valvehubs.h"
 #include "valvelocator.h"
 
@@ -85,17 +87,21 @@ void locate(benchmark::State &state)
         times.push_back(millisecondsOf(start));
         found += location.found() ? 1 : 0;
     }
-    std::vector<double> baseline;
+    std::vector<double> baseline, wholeRun;
     for (int i = 0; i < kBaselineRuns; ++i) {
-        cv::Mat grey = pictures[static_cast<size_t>(i) % pictures.size()];
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(findWheelCircle(grey).radius);
+        const cv::Mat &picture = pictures[static_cast<size_t>(i) % pictures.size()];
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(findWheelCircle(picture).radius);
         baseline.push_back(millisecondsOf(start));
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(runPositioning(picture, "bench", TaskSnapshot{true, benchBand()}, locator).size());
+        wholeRun.push_back(millisecondsOf(start));
     }
     state.counters["median_ms"] = percentile(times, 0.5);
     state.counters["p90_ms"] = percentile(times, 0.9);
     state.counters["wheel_median_ms"] = percentile(baseline, 0.5);
     state.counters["ratio_to_wheel"] = percentile(times, 0.5) / percentile(baseline, 0.5);
+    state.counters["run_median_ms"] = percentile(wholeRun, 0.5);
     state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(times.size());
 }
 

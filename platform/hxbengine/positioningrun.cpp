@@ -9,34 +9,37 @@
 
 namespace {
 
-const QString kOriginImageKey = QStringLiteral("originImage");
-const QString kTaskCaliKey = QStringLiteral("taskCali");
-const QString kAlgoResultKey = QStringLiteral("AlgoResult");
-const QString kTaskNameKey = QStringLiteral("taskName");
-const QString kTaskTimeKey = QStringLiteral("tasktime");
-const QString kAngleKey = QStringLiteral("angle");
-const QString kErrorKey = QStringLiteral("error");
-const QString kScoreKey = QStringLiteral("score");
-const QString kImageKey = QStringLiteral("image");
-const QString kCenterPointKey = QStringLiteral("centerPoint");
-const QString kResultTipKey = QStringLiteral("resultTip");
+// Every text of the map is built at run time, never from a literal: the station may still
+// hold the map when it unloads this module, and a literal's characters go with the module.
+const QString kOriginImageKey = QString::fromLatin1("originImage");
+const QString kTaskCaliKey = QString::fromLatin1("taskCali");
+const QString kAlgoResultKey = QString::fromLatin1("AlgoResult");
+const QString kTaskNameKey = QString::fromLatin1("taskName");
+const QString kTaskTimeKey = QString::fromLatin1("tasktime");
+const QString kAngleKey = QString::fromLatin1("angle");
+const QString kErrorKey = QString::fromLatin1("error");
+const QString kScoreKey = QString::fromLatin1("score");
+const QString kImageKey = QString::fromLatin1("image");
+const QString kCenterPointKey = QString::fromLatin1("centerPoint");
+const QString kResultTipKey = QString::fromLatin1("resultTip");
 
 QString resultTip(const ValveLocation &location)
 {
     switch (location.error) {
     case PositioningError::kNone:
-        return QStringLiteral("valve hole at %1 degrees, score %2").arg(location.angle, 0, 'f', 2).arg(location.score,
-                                                                                                       0, 'f', 2);
+        return QString::fromLatin1("valve hole at %1 degrees, score %2")
+            .arg(location.angle, 0, 'f', 2)
+            .arg(location.score, 0, 'f', 2);
     case PositioningError::kValveNotFound:
-        return QStringLiteral("no valve hole on the ring, best score %1").arg(location.score, 0, 'f', 2);
+        return QString::fromLatin1("no valve hole on the ring, best score %1").arg(location.score, 0, 'f', 2);
     case PositioningError::kEmptyPicture:
-        return QStringLiteral("empty picture");
+        return QString::fromLatin1("empty picture");
     case PositioningError::kUnusablePicture:
-        return QStringLiteral("the picture is not 8-bit grey or colour, or too small");
+        return QString::fromLatin1("the picture is not 8-bit grey or colour, or too small");
     case PositioningError::kUnusableBand:
-        return QStringLiteral("the task's band does not fit this picture");
+        return QString::fromLatin1("the task's band does not fit this picture");
     default:
-        return QStringLiteral("the image library failed");
+        return QString::fromLatin1("the image library failed");
     }
 }
 

@@ -4,9 +4,10 @@
 
 namespace {
 
-const QString kInnerKey = QStringLiteral("bandInner");
-const QString kOuterKey = QStringLiteral("bandOuter");
-const QString kHoleRadiusKey = QStringLiteral("holeRadius");
+// Built at run time, not from literals: a map may outlive the module that made it.
+const QString kInnerKey = QString::fromLatin1("bandInner");
+const QString kOuterKey = QString::fromLatin1("bandOuter");
+const QString kHoleRadiusKey = QString::fromLatin1("holeRadius");
 
 // NaN for a missing value or one that is no number (a text or a bool is none), so
 // that the band is invalid.

@@ -87,6 +87,10 @@ TEST(PositioningModules, EngineReadsTheTasksOfItsApplicationDirectoryAndTheDesig
     delete designer;
     delete engine;
     EXPECT_TRUE(engineModule.unload());
+    // A map the station still holds outlives the module that made it.
+    EXPECT_EQ(map.keys(), (QStringList{"AlgoResult", "originImage", "taskCali", "taskName", "tasktime"}));
+    EXPECT_FALSE(map.value("AlgoResult").toMap().value("resultTip").toString().isEmpty());
+    map.clear();
 }
 
 } // namespace
