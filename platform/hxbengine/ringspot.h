@@ -18,10 +18,10 @@ struct RingSpot
 // Unwraps the ring innerRadius..outerRadius about `centre` of grey (CV_8UC1) into
 // polar samples (one per pixel of radius, one per pixel of arc on the ring's
 // middle) and slides a core square of half side kCoreShare × holeRadius over it.
-// Each core is compared with two squares of the same radial extent
-// kNeighbourFromShare..kNeighbourToShare hole radii before and after it along the
-// ring; the spot is the core that its darker neighbour exceeds most, so that an
-// edge between a dark and a bright stretch of the ring is no spot.
+// Each core is compared with two stretches of the ring of the same radial extent,
+// kNeighbourFromShare..kNeighbourToShare hole radii before and after it; the spot
+// is the core that its darker neighbour exceeds most, so that an edge between a
+// dark and a bright stretch of the ring is no spot.
 // Samples outside the picture are never used. Radii in pixels, holeRadius at
 // least kMinHoleRadius; a ring narrower than the core is widened about its middle.
 // Empty when no core with both neighbours fits inside the picture.
