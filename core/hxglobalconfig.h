@@ -31,6 +31,19 @@ struct NetworkPara
     QString plcListenAddress = QStringLiteral("*");     // raw TCP server of the PLC link
     QString webSocketListenAddress = QStringLiteral("*");
     int webSocketMaxMessageBytes = 16 * 1024 * 1024;    // largest inbound WebSocket message, bytes
+    int webSocketMaxUnsentBytes = 64 * 1024 * 1024;     // a WebSocket client with more unsent is dropped
+    // Message-server sessions.
+    int sessionQueueMaxMessages = 1000;                  // undelivered messages before a session stops reading
+    int sessionQueueMaxBytes = 16 * 1024 * 1024;         // ... or undelivered bytes
+    int sessionMaxUnsentBytes = 64 * 1024 * 1024;        // a client with more unsent is dropped
+    int bindTimeoutMs = 10000;                           // a session that has not bound by then is closed
+    int tlsHandshakeTimeoutMs = 10000;                   // a TLS handshake not done by then is closed
+    int maxConnectionsPerPeer = 16;                      // message-server connections from one address
+    int unboundMaxBodyBytes = 64 * 1024;                 // largest body before a session binds, bytes
+    // Data side channel: a transfer must reach this rate, and gets at least the minimum time.
+    int transferMinBytesPerSecond = 1024 * 1024;
+    int transferMinDeadlineMs = 10000;
+    int peerWarningIntervalMs = 1000;                    // one warning per peer and interval, with a count
 };
 
 // Every setting of the station and a few run-time values, as public fields that the

@@ -1,5 +1,7 @@
 #include "hxplcframebuffer.h"
 
+#include <utility>
+
 namespace {
 const QByteArray kFrameStart = QByteArrayLiteral("CA");
 constexpr char kFrameEnd = '#';
@@ -8,6 +10,7 @@ constexpr char kFrameEnd = '#';
 void hxPlcFrameBuffer::append(const QByteArray &bytes)
 {
     m_bytes.append(bytes);
+    cutFrames();
     if (m_bytes.size() <= kMaxBytes)
         return;
     int keepFrom = m_bytes.lastIndexOf(kFrameStart);
@@ -18,7 +21,11 @@ void hxPlcFrameBuffer::append(const QByteArray &bytes)
 
 QList<QByteArray> hxPlcFrameBuffer::takeFrames()
 {
-    QList<QByteArray> frames;
+    return std::exchange(m_frames, {});
+}
+
+void hxPlcFrameBuffer::cutFrames()
+{
     int consumed = 0;
     for (;;) {
         const int start = m_bytes.indexOf(kFrameStart, consumed);
@@ -31,11 +38,10 @@ QList<QByteArray> hxPlcFrameBuffer::takeFrames()
             consumed = start;
             break;
         }
-        frames.append(m_bytes.mid(start, end + 1 - start));
+        m_frames.append(m_bytes.mid(start, end + 1 - start));
         consumed = end + 1;
     }
     m_bytes.remove(0, consumed);
-    return frames;
 }
 
 int hxPlcFrameBuffer::size() const

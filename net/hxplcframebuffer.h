@@ -11,21 +11,24 @@ public:
     // Most bytes kept while waiting for the end of a frame.
     static constexpr int kMaxBytes = 64 * 1024;
 
-    // Appends received bytes. Past kMaxBytes only the part from the last "CA" is kept (nothing,
-    // or just a final 'C', when that part alone is still too long), so a peer that never ends
-    // its frame cannot grow the buffer without bound.
+    // Appends received bytes and cuts out every frame they complete, so a burst of complete
+    // frames of any length is kept whole. Of the rest, an unfinished frame, only the part from
+    // its last "CA" is kept once it passes kMaxBytes (nothing, or just a final 'C', when that
+    // part alone is still too long), so a peer that never ends its frame cannot grow the buffer.
     void append(const QByteArray &bytes);
 
-    // Removes and returns every complete frame, in arrival order. Noise before each frame is
-    // dropped; an unfinished frame, or a final 'C' that may begin one, stays for later bytes.
+    // Removes and returns every complete frame, in arrival order.
     QList<QByteArray> takeFrames();
 
-    // Bytes held now.
+    // Bytes of an unfinished frame held now (complete frames not counted).
     int size() const;
 
 private:
+    // Moves the complete frames at the front of m_bytes to m_frames and drops the noise before them.
+    void cutFrames();
     // Where a kept tail would start if everything before it were noise: at a final 'C', else the end.
     int tailAfterNoise(int from) const;
 
     QByteArray m_bytes;
+    QList<QByteArray> m_frames;
 };

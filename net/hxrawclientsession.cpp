@@ -68,6 +68,11 @@ void hxRawClientSession::set_data_callback(std::function<void(QByteArray)> callb
     data_callback = std::move(callback);
 }
 
+void hxRawClientSession::set_session_data_callback(std::function<void(int, QByteArray)> callback)
+{
+    session_data_callback = std::move(callback);
+}
+
 void hxRawClientSession::on_data_to_send(int sess_id, QSharedPointer<QByteArray> block)
 {
     if (sess_id != session_id || !block)
@@ -82,6 +87,8 @@ void hxRawClientSession::on_ready_read()
         return;
     if (data_callback)
         data_callback(*block);
+    if (session_data_callback)
+        session_data_callback(session_id, *block);
     emit data_received(session_id, block);
 }
 

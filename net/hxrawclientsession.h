@@ -36,6 +36,9 @@ public:
     void set_peer_name(const QString &name);
     // Called with a copy of every read, on the session's thread; set it before the session starts.
     void set_data_callback(std::function<void(QByteArray)> callback);
+    // Called with the session id and a copy of every read, on the session's thread; set it
+    // before the session starts.
+    void set_session_data_callback(std::function<void(int, QByteArray)> callback);
 
 signals:
     void data_received(int session_id, QSharedPointer<QByteArray> block);
@@ -54,5 +57,6 @@ private:
     const int session_id;
     bool attached = false;
     std::function<void(QByteArray)> data_callback;
+    std::function<void(int, QByteArray)> session_data_callback;
     QString peer_text;
 };

@@ -25,6 +25,13 @@ void hxtkRawTcpServer::set_data_callback(std::function<void(QByteArray)> callbac
     data_callback = std::move(callback);
 }
 
+void hxtkRawTcpServer::set_session_callbacks(std::function<void(int, QByteArray)> data,
+                                             std::function<void(int)> ended)
+{
+    session_data_callback = std::move(data);
+    session_ended_callback = std::move(ended);
+}
+
 bool hxtkRawTcpServer::server_begin(const QString &host, quint16 port)
 {
     QHostAddress address;
@@ -50,7 +57,7 @@ void hxtkRawTcpServer::server_end()
         hxRawClientSession *session = it.value().second;
         disconnect(this, nullptr, session, nullptr);
         disconnect(session, nullptr, this, nullptr);
-        stop_session(it.value().first, session);
+        stop_session(it.key(), it.value().first, session);
     }
     sessions.clear();
 }
@@ -108,6 +115,8 @@ void hxtkRawTcpServer::incomingConnection(qintptr descriptor)
     session->set_peer_name(name);
     if (data_callback)
         session->set_data_callback(data_callback);
+    if (session_data_callback)
+        session->set_session_data_callback(session_data_callback);
 
     auto *session_thread = new QThread;
     session->moveToThread(session_thread);
@@ -124,12 +133,14 @@ void hxtkRawTcpServer::incomingConnection(qintptr descriptor)
     emit client_connect_status(name, ClientConnected);
 }
 
-void hxtkRawTcpServer::stop_session(QThread *thread, hxRawClientSession *session)
+void hxtkRawTcpServer::stop_session(int session_id, QThread *thread, hxRawClientSession *session)
 {
     session->disconnect_socket();
     thread->quit();
     thread->wait();
     delete thread;
+    if (session_ended_callback)
+        session_ended_callback(session_id);
 }
 
 void hxtkRawTcpServer::on_sess_disconnected(int session_id)
@@ -142,7 +153,7 @@ void hxtkRawTcpServer::on_sess_disconnected(int session_id)
     const QPair<QThread *, hxRawClientSession *> entry = it.value();
     sessions.erase(it);
     const QString name = entry.second->peer_name();
-    stop_session(entry.first, entry.second);
+    stop_session(session_id, entry.first, entry.second);
     emit client_connect_status(name, ClientDisconnected);
     emit client_status_changed(session_id, ClientDisconnected);
 }

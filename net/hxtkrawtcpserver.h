@@ -35,6 +35,12 @@ public:
     // Stored for the sessions created from now on; sessions that exist keep theirs. The
     // callback runs on session threads, possibly on several at once.
     void set_data_callback(std::function<void(QByteArray)> callback);
+    // Per-session delivery, for owners that keep state per connection: data gets the session
+    // id (a serial that is never reused, unlike descriptors) with every read, on the session's
+    // thread; ended gets the id once the session is over and no more data can come for it, on
+    // the server's thread (also for sessions ended by server_end). Applies, like the data
+    // callback, to sessions created from now on.
+    void set_session_callbacks(std::function<void(int, QByteArray)> data, std::function<void(int)> ended);
 
     // Listens on host ("*" for every interface, otherwise an IPv4 or IPv6 address, blanks
     // around it ignored) and port (0 picks a free one). False, with a warning in the log, when
@@ -72,10 +78,13 @@ private:
     // True when the call was handed on to the server's thread instead of running here.
     bool queue_onto_own_thread(std::function<void()> call);
     int next_session_id();
-    // Joins the session's thread; the session is deleted on that thread as it finishes.
-    static void stop_session(QThread *thread, hxRawClientSession *session);
+    // Joins the session's thread (the session is deleted on that thread as it finishes), then
+    // tells the owner the session has ended.
+    void stop_session(int session_id, QThread *thread, hxRawClientSession *session);
 
     QMap<int, QPair<QThread *, hxRawClientSession *>> sessions;
     std::function<void(QByteArray)> data_callback;
+    std::function<void(int, QByteArray)> session_data_callback;
+    std::function<void(int)> session_ended_callback;
     int last_session_id = 0;
 };

@@ -79,19 +79,19 @@ bool NQTcpServer::load_tls()
     QByteArray certBytes;
     QByteArray keyBytes;
     QString problem;
-    if (!readFile(m_param.tlsCertificate, &certBytes)) {
-        problem = QStringLiteral("cannot read the certificate %1").arg(m_param.tlsCertificate);
-    } else if (!readFile(m_param.tlsKey, &keyBytes)) {
-        problem = QStringLiteral("cannot read the key %1").arg(m_param.tlsKey);
+    if (!readFile(m_param.network.tlsCertificate, &certBytes)) {
+        problem = QStringLiteral("cannot read the certificate %1").arg(m_param.network.tlsCertificate);
+    } else if (!readFile(m_param.network.tlsKey, &keyBytes)) {
+        problem = QStringLiteral("cannot read the key %1").arg(m_param.network.tlsKey);
     } else {
         m_certificate = QSslCertificate(certBytes, QSsl::Pem);
         m_key = QSslKey(keyBytes, QSsl::Rsa, QSsl::Pem, QSsl::PrivateKey, QByteArray());
         if (m_certificate.isNull())
-            problem = QStringLiteral("%1 holds no PEM certificate").arg(m_param.tlsCertificate);
+            problem = QStringLiteral("%1 holds no PEM certificate").arg(m_param.network.tlsCertificate);
         else if (m_certificate.expiryDate() < QDateTime::currentDateTimeUtc())
-            problem = QStringLiteral("the certificate %1 has expired").arg(m_param.tlsCertificate);
+            problem = QStringLiteral("the certificate %1 has expired").arg(m_param.network.tlsCertificate);
         else if (m_key.isNull())
-            problem = QStringLiteral("%1 holds no PEM RSA private key without pass phrase").arg(m_param.tlsKey);
+            problem = QStringLiteral("%1 holds no PEM RSA private key without pass phrase").arg(m_param.network.tlsKey);
         else if (!QSslSocket::supportsSsl())
             problem = QStringLiteral("this system has no TLS library");
     }
@@ -131,7 +131,7 @@ void NQTcpServer::incomingConnection(qintptr descriptor)
     int sessId = 0;
     {
         QMutexLocker locker(&m_tableLock);
-        if (m_sessions.size() >= m_param.maxConnections) {
+        if (m_sessions.size() >= m_param.network.maxConnections) {
             const bool logNow = !m_overCapLogged;
             m_overCapLogged = true;
             locker.unlock();
@@ -142,7 +142,7 @@ void NQTcpServer::incomingConnection(qintptr descriptor)
                 qCWarning(hxNetLog).noquote()
                     << hxNetEntry("NQTcpServer::incomingConnection",
                                   QStringLiteral("%1 connections are open; further connections are closed at once")
-                                      .arg(m_param.maxConnections));
+                                      .arg(m_param.network.maxConnections));
             }
             return;
         }
@@ -151,8 +151,8 @@ void NQTcpServer::incomingConnection(qintptr descriptor)
     }
 
     nqClientSession *session =
-        m_sslReady ? new nqClientSession(descriptor, sessId, m_param.maxMessageBytes, m_certificate, m_key, m_protocol)
-                   : new nqClientSession(descriptor, sessId, m_param.maxMessageBytes);
+        m_sslReady ? new nqClientSession(descriptor, sessId, m_param.network.maxMessageBytes, m_certificate, m_key, m_protocol)
+                   : new nqClientSession(descriptor, sessId, m_param.network.maxMessageBytes);
     auto *thread = new QThread;
     session->moveToThread(thread);
     qCDebug(hxNetLog).noquote() << hxNetEntry("NQTcpServer::incomingConnection",
@@ -216,7 +216,7 @@ bool NQTcpServer::may_take_over(const SessionEntry &holder, const SessionEntry &
     // The same machine reconnecting (its old link may be half-open), or a holder gone quiet.
     if (!claimant.peer.isNull() && claimant.peer.isEqual(holder.peer, QHostAddress::ConvertV4MappedToIPv4))
         return true;
-    return m_clock.elapsed() - holder.lastHeardMs >= m_param.nameTakeoverSilenceMs;
+    return m_clock.elapsed() - holder.lastHeardMs >= m_param.network.nameTakeoverSilenceMs;
 }
 
 void NQTcpServer::handle_heartbeat(int sessId, const QJsonObject &body)
@@ -325,10 +325,10 @@ void NQTcpServer::handle_data_request(int sessId, const QJsonObject &body)
         refusal = QStringLiteral("the session's peer address is unknown");
     else if (port < 1 || port > 65535)
         refusal = QStringLiteral("\"server_port\" %1 is outside 1..65535").arg(port);
-    else if (announced > m_param.maxTransferBytes)
+    else if (announced > m_param.network.maxTransferBytes)
         refusal = QStringLiteral("\"data_size\" %1 is above the limit of %2 bytes")
                       .arg(qint64(announced))
-                      .arg(m_param.maxTransferBytes);
+                      .arg(m_param.network.maxTransferBytes);
     if (!refusal.isEmpty()) {
         qCWarning(hxNetLog).noquote() << hxNetEntry("NQTcpServer::on_msg_received",
                                                     QStringLiteral("Data request refused: %1").arg(refusal));

@@ -6,11 +6,15 @@
 
 #include <QMutexLocker>
 
+#include <iterator>
+
 namespace {
 enum PlcCommand {
     CommandTrigger = 1,
     CommandStatus = 2,
 };
+// The buffer of bytes that come from no server session.
+constexpr int kNoSession = 0;
 // Parts of the shortest frame that carries a command and its argument: "CA", command, argument, "#".
 constexpr int kMinFrameParts = 4;
 
@@ -44,7 +48,8 @@ void QPLCDevice::initServer()
     m_server = std::make_unique<hxtkRawTcpServer>();
     connect(m_server.get(), &hxtkRawTcpServer::client_status_changed, this, &QPLCDevice::on_serv_status_changed);
     connect(m_server.get(), &hxtkRawTcpServer::client_connect_status, this, &QPLCDevice::on_client_connect_status);
-    m_server->set_data_callback([this](const QByteArray &bytes) { onRecvData(bytes); });
+    m_server->set_session_callbacks([this](int session, const QByteArray &bytes) { onSessionData(session, bytes); },
+                                    [this](int session) { onSessionEnded(session); });
 }
 
 void QPLCDevice::startServer(int port)
@@ -95,19 +100,35 @@ bool QPLCDevice::clientInfo(QString &text) const
 
 void QPLCDevice::onRecvData(const QByteArray &bytes)
 {
+    onSessionData(kNoSession, bytes);
+}
+
+void QPLCDevice::onSessionData(int session, const QByteArray &bytes)
+{
     {
         QMutexLocker lock(&m_mutex);
-        m_buffer.append(bytes);
+        m_buffers[session].buffer.append(bytes);
     }
     emit sgRecvDataCallBack(bytes);
+}
+
+void QPLCDevice::onSessionEnded(int session)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto it = m_buffers.find(session);
+    if (it != m_buffers.end())
+        it->ended = true;
 }
 
 bool QPLCDevice::pollFrame()
 {
     QMutexLocker lock(&m_mutex);
-    const QList<QByteArray> frames = m_buffer.takeFrames();
-    for (const QByteArray &frame : frames)
-        parseFrame(frame);
+    for (auto it = m_buffers.begin(); it != m_buffers.end();) {
+        const QList<QByteArray> frames = it->buffer.takeFrames();
+        for (const QByteArray &frame : frames)
+            parseFrame(frame);
+        it = it->ended ? m_buffers.erase(it) : std::next(it);
+    }
     return true;
 }
 

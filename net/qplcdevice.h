@@ -4,6 +4,7 @@
 #include "hxtkrawtcpserver.h"
 
 #include <QByteArray>
+#include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QString>
@@ -48,8 +49,13 @@ public:
     // False, text untouched, without a client; otherwise "<last connected peer>[<count>]".
     bool clientInfo(QString &text) const;
 
-    // The server's data callback, on the thread of the session that read the bytes.
+    // Bytes that belong to no server session; framed on their own, apart from every session's.
     void onRecvData(const QByteArray &bytes);
+    // Bytes a server session read, on that session's thread. Each session has a frame buffer of
+    // its own, so an unfinished frame never runs into another connection's bytes.
+    void onSessionData(int session, const QByteArray &bytes);
+    // The session is over: its complete frames are still handled, its unfinished frame is dropped.
+    void onSessionEnded(int session);
     // One polling pass: handles every complete frame received so far. Always true.
     bool pollFrame();
     // Handles one frame: "CA;1;<camera>;#" triggers, "CA;2;...;#" is answered; others are ignored.
@@ -66,8 +72,15 @@ public slots:
 
 private:
     std::unique_ptr<hxtkRawTcpServer> m_server;
-    QMutex m_mutex;
-    hxPlcFrameBuffer m_buffer;
+    // The frame buffer of one source of bytes.
+    struct SessionFrames
+    {
+        hxPlcFrameBuffer buffer;
+        bool ended = false;   // dropped after its last frames are handled
+    };
+
+    QMutex m_mutex;   // guards m_buffers
+    QMap<int, SessionFrames> m_buffers;
     std::unique_ptr<hxThread> m_poller;
     QStringList m_clients;
 };

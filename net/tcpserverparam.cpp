@@ -5,11 +5,6 @@ TcpServerParam TcpServerParam::fromSettings(const NetworkPara &network, quint16 
     TcpServerParam param;
     param.host = network.listenAddress;
     param.port = port;
-    param.maxMessageBytes = network.maxMessageBytes;
-    param.maxConnections = network.maxConnections;
-    param.maxTransferBytes = network.maxTransferBytes;
-    param.tlsCertificate = network.tlsCertificate;
-    param.tlsKey = network.tlsKey;
-    param.nameTakeoverSilenceMs = network.nameTakeoverSilenceMs;
+    param.network = network;
     return param;
 }

@@ -75,6 +75,17 @@ TEST_F(GlobalConfigTest, NoFileGivesTheSectionAbsentValues)
     EXPECT_EQ(config.network.listenAddress, QStringLiteral("*"));
     EXPECT_EQ(config.network.maxMessageBytes, 104857600);
     EXPECT_EQ(config.network.tlsKey, QStringLiteral(":/hxssl.key"));
+    EXPECT_EQ(config.network.sessionQueueMaxMessages, 1000);
+    EXPECT_EQ(config.network.sessionQueueMaxBytes, 16 * 1024 * 1024);
+    EXPECT_EQ(config.network.sessionMaxUnsentBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(config.network.webSocketMaxUnsentBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(config.network.bindTimeoutMs, 10000);
+    EXPECT_EQ(config.network.tlsHandshakeTimeoutMs, 10000);
+    EXPECT_EQ(config.network.maxConnectionsPerPeer, 16);
+    EXPECT_EQ(config.network.unboundMaxBodyBytes, 64 * 1024);
+    EXPECT_EQ(config.network.transferMinBytesPerSecond, 1024 * 1024);
+    EXPECT_EQ(config.network.transferMinDeadlineMs, 10000);
+    EXPECT_EQ(config.network.peerWarningIntervalMs, 1000);
 }
 
 TEST_F(GlobalConfigTest, EmptySectionsCountAsAbsent)
@@ -205,6 +216,8 @@ TEST_F(GlobalConfigTest, SavedSettingsLoadBackUnchanged)
     config.systitle = QStringLiteral("线体 3");
     config.network.listenAddress = QStringLiteral("127.0.0.1");
     config.network.maxConnections = 8;
+    config.network.maxConnectionsPerPeer = 4;
+    config.network.bindTimeoutMs = 2500;
     ASSERT_TRUE(config.saveSystemConfig());
     ASSERT_TRUE(config.saveDetectConfig());
 
@@ -223,6 +236,8 @@ TEST_F(GlobalConfigTest, SavedSettingsLoadBackUnchanged)
     EXPECT_EQ(reloaded.systitle, QStringLiteral("线体 3"));
     EXPECT_EQ(reloaded.network.listenAddress, QStringLiteral("127.0.0.1"));
     EXPECT_EQ(reloaded.network.maxConnections, 8);
+    EXPECT_EQ(reloaded.network.maxConnectionsPerPeer, 4);
+    EXPECT_EQ(reloaded.network.bindTimeoutMs, 2500);
     EXPECT_EQ(reloaded.network.webSocketMaxMessageBytes, 16 * 1024 * 1024);
 }
 

@@ -199,7 +199,7 @@ class DataRefusal : public DataChannel, public testing::WithParamInterface<Refus
 TEST_P(DataRefusal, RequestIsNotServed)
 {
     const RefusalCase &c = GetParam();
-    param.maxTransferBytes = 1000;
+    param.network.maxTransferBytes = 1000;
     startServer();
     FrameClient *ctl = bindClient("ctl");
     FrameClient *requester = c.bound ? ctl : connectClient();
@@ -244,7 +244,7 @@ TEST_F(DataChannel, ConnectsToTheControlPeerNotToTheAddressARequestNames)
 TEST_F(DataChannel, HugeAnnouncedSizeAllocatesOnlyWhatArrives)
 {
     constexpr long kAllowedGrowthKiB = 256 * 1024;
-    param.maxTransferBytes = INT_MAX;
+    param.network.maxTransferBytes = INT_MAX;
     startServer();
     FrameClient *ctl = bindClient("ctl");
     const long peakBefore = peakResidentKiB();

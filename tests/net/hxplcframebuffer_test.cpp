@@ -144,20 +144,38 @@ TEST(FrameBuffer, AtTheCapKeepsFromTheLastFrameStart)
         QByteArray tail; // appended after a full buffer of noise
         QByteArray rest; // what finishes the frame
         QByteArray frame;
+        int held;        // bytes of an unfinished frame held after the tail
     };
     const std::vector<Case> cases{
-        {"unfinished frame at the end", "CA;1;7", ";#", "CA;1;7;#"},
-        {"complete frame at the end", "CA;1;8;#", "", "CA;1;8;#"},
-        {"only the C of a frame at the end", "C", "A;1;9;#", "CA;1;9;#"},
+        {"unfinished frame at the end", "CA;1;7", ";#", "CA;1;7;#", 6},
+        {"complete frame at the end", "CA;1;8;#", "", "CA;1;8;#", 0},
+        {"only the C of a frame at the end", "C", "A;1;9;#", "CA;1;9;#", 1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.description);
         hxPlcFrameBuffer buffer;
         buffer.append(QByteArray(hxPlcFrameBuffer::kMaxBytes, 'x') + c.tail);
-        EXPECT_EQ(buffer.size(), c.tail.size());
+        EXPECT_EQ(buffer.size(), c.held);
         buffer.append(c.rest);
         EXPECT_EQ(takeAll(buffer), QByteArrayList{c.frame});
     }
+}
+
+TEST(FrameBuffer, BurstOfCompleteFramesPastTheCapKeepsEveryFrame)
+{
+    // 160 KB of triggers in one read, ending in an unfinished frame.
+    QByteArray burst;
+    QByteArrayList expected;
+    for (int camera = 0; burst.size() < 160 * 1024; ++camera) {
+        const QByteArray frame = "CA;1;" + QByteArray::number(camera % 8) + ";#";
+        burst += frame;
+        expected += frame;
+    }
+    hxPlcFrameBuffer buffer;
+    buffer.append(burst + "CA;1;");
+    EXPECT_EQ(takeAll(buffer), expected);
+    buffer.append("3;#");
+    EXPECT_EQ(takeAll(buffer), QByteArrayList{"CA;1;3;#"});
 }
 
 TEST(FrameBuffer, NeverHoldsMoreThanTheCap)

@@ -125,6 +125,40 @@ TEST_F(RawServerTest, ReceivedBytesReachTheSignalAndOnlyLaterSessionsGetTheCallb
     EXPECT_EQ(viaCallback, QByteArray("from-late"));
 }
 
+TEST_F(RawServerTest, SessionCallbacksNameTheSessionAndEndItOnceNothingMoreCanCome)
+{
+    QMutex mutex;
+    QMap<int, QByteArray> bySession;
+    QList<int> ended;
+    server.set_session_callbacks(
+        [&](int session, const QByteArray &bytes) {
+            QMutexLocker lock(&mutex);
+            EXPECT_FALSE(ended.contains(session)) << "data after the end of session " << session;
+            bySession[session] += bytes;
+        },
+        [&](int session) {
+            QMutexLocker lock(&mutex);
+            ended << session;
+        });
+    RawTestClient leaving;
+    const int idLeaving = connectClient(leaving);
+    RawTestClient staying;
+    const int idStaying = connectClient(staying);
+    leaving.send("bye");
+    staying.send("hi");
+    ASSERT_TRUE(waitUntil([&] { return received[idLeaving].size() == 3 && received[idStaying].size() == 2; }));
+    leaving.socket().abort();
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker lock(&mutex);
+        return ended == QList<int>{idLeaving};
+    }));
+    server.server_end();
+    QMutexLocker lock(&mutex);
+    EXPECT_EQ(ended, (QList<int>{idLeaving, idStaying}));
+    EXPECT_EQ(bySession.value(idLeaving), QByteArray("bye"));
+    EXPECT_EQ(bySession.value(idStaying), QByteArray("hi"));
+}
+
 TEST_F(RawServerTest, DisconnectReportsThePeerNameFirstAndServerEndReportsNothing)
 {
     RawTestClient leaving;

@@ -192,7 +192,7 @@ class NameTakeover : public ServerFixture, public testing::WithParamInterface<Ta
 TEST_P(NameTakeover, HeartbeatTakesANameOnlyFromTheSameAddressOrAfterSilence)
 {
     const TakeoverCase &c = GetParam();
-    param.nameTakeoverSilenceMs = c.silenceMs;
+    param.network.nameTakeoverSilenceMs = c.silenceMs;
     start();
     FrameClient *holder = bindClient("ctl");
     const int holderSession = boundSession("ctl");
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MalformedOverSocket, testing::ValuesIn(malformed
 
 TEST_F(MessageServer, ConnectionsOverTheLimitAreClosedAtAccept)
 {
-    param.maxConnections = 2;
+    param.network.maxConnections = 2;
     start();
     FrameClient *a = bindClient("a");
     FrameClient *b = bindClient("b");

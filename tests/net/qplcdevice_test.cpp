@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <random>
@@ -203,6 +204,56 @@ TEST_F(PlcLinkTest, FrameAfterAMegabyteOfNoiseTriggers)
     plc.send("CA;1;10;#");
     ASSERT_TRUE(waitUntil([&] { return probe->triggers.size() >= 2; }));
     EXPECT_EQ(probe->triggers, (QList<int>{9, 10}));
+}
+
+TEST_F(PlcLinkTest, HalfFrameOfAClosedConnectionDoesNotRunIntoTheNextOne)
+{
+    QString info;
+    {
+        RawTestClient dropped;
+        ASSERT_TRUE(dropped.connectTo(port));
+        dropped.send("CA;1;");
+        ASSERT_TRUE(waitForReceived(5));
+        dropped.socket().abort();
+    }
+    ASSERT_TRUE(waitUntil([&] { return !device->clientInfo(info); }));
+    RawTestClient reconnected;
+    ASSERT_TRUE(reconnected.connectTo(port));
+    reconnected.send("CA;1;2;#");
+    ASSERT_TRUE(waitUntil([&] { return !probe->triggers.isEmpty(); }));
+    QTest::qWait(50);
+    EXPECT_EQ(probe->triggers, QList<int>{2});
+}
+
+TEST_F(PlcLinkTest, TwoConnectionsKeepTheirUnfinishedFramesApart)
+{
+    RawTestClient first;
+    RawTestClient second;
+    ASSERT_TRUE(first.connectTo(port));
+    ASSERT_TRUE(second.connectTo(port));
+    first.send("CA;1;");
+    second.send("CA;1;");
+    ASSERT_TRUE(waitForReceived(10));
+    second.send("6;#");
+    first.send("5;#");
+    ASSERT_TRUE(waitUntil([&] { return probe->triggers.size() >= 2; }));
+    std::sort(probe->triggers.begin(), probe->triggers.end());
+    EXPECT_EQ(probe->triggers, (QList<int>{5, 6}));
+}
+
+TEST_F(PlcLinkTest, BurstOfCompleteFramesPastTheBufferCapTriggersEveryFrame)
+{
+    QByteArray burst;
+    QList<int> expected;
+    for (int i = 0; burst.size() < 160 * 1024; ++i) {
+        burst += "CA;1;" + QByteArray::number(i % 8) + ";#";
+        expected << i % 8;
+    }
+    RawTestClient plc;
+    ASSERT_TRUE(plc.connectTo(port));
+    plc.send(burst);
+    ASSERT_TRUE(waitUntil([&] { return probe->triggers.size() >= expected.size(); }));
+    EXPECT_EQ(probe->triggers, expected);
 }
 
 TEST_F(PlcLinkTest, ReadinessQueryIsAnsweredToEveryClient)

@@ -51,8 +51,8 @@ protected:
     {
         ASSERT_TRUE(TlsFiles::instance().ok()) << "openssl could not make a certificate";
         param.useSsl = true;
-        param.tlsCertificate = TlsFiles::instance().certificatePath();
-        param.tlsKey = TlsFiles::instance().keyPath();
+        param.network.tlsCertificate = TlsFiles::instance().certificatePath();
+        param.network.tlsKey = TlsFiles::instance().keyPath();
     }
 };
 
@@ -92,8 +92,8 @@ TEST_F(TlsServer, RelativeFilePathsLieInTheApplicationDirectory)
     TempAppDir appDir;
     QFile::copy(TlsFiles::instance().certificatePath(), appDir.makeDir("user") + "/hxssl.crt");
     QFile::copy(TlsFiles::instance().keyPath(), appDir.filePath("user/hxssl.key"));
-    param.tlsCertificate = "user/hxssl.crt";
-    param.tlsKey = "user/hxssl.key";
+    param.network.tlsCertificate = "user/hxssl.crt";
+    param.network.tlsKey = "user/hxssl.key";
     start();
     FrameClient client(TlsFiles::instance().certificate());
     EXPECT_TRUE(client.connectTo(port));
@@ -131,12 +131,12 @@ TEST_P(UnusableTls, ServerDoesNotListen)
     param.host = "127.0.0.1";
     param.port = 0;
     param.useSsl = true;
-    param.tlsCertificate = dir.filePath("c.pem");
-    param.tlsKey = dir.filePath("k.pem");
+    param.network.tlsCertificate = dir.filePath("c.pem");
+    param.network.tlsKey = dir.filePath("k.pem");
     const QByteArray certificate =
         c.certificate == "good" ? fileBytes(TlsFiles::instance().certificatePath()) : c.certificate;
     const QByteArray key = c.key == "good" ? fileBytes(TlsFiles::instance().keyPath()) : c.key;
-    for (const auto &[path, bytes] : {std::pair{param.tlsCertificate, certificate}, std::pair{param.tlsKey, key}}) {
+    for (const auto &[path, bytes] : {std::pair{param.network.tlsCertificate, certificate}, std::pair{param.network.tlsKey, key}}) {
         if (bytes.isEmpty())
             continue;
         QFile file(path);
