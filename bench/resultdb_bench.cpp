@@ -1,6 +1,10 @@
 // Insert latency of the result database under three concurrent writers, on a file
 // that already holds many rows: each insert is timed on its own and the median and
-// 99th percentile are reported per row kind.
+// 99th percentile are reported per row kind. Three cases: the writers alone (the
+// baseline), beside a history query that reads the whole recognition table again and
+// again, and beside another program's connection that holds a read transaction for
+// the whole run. The two latter report their p99 as a ratio to the baseline's, measured
+// in the same run.
 #include "detectdatadb.h"
 #include "resultrecords.h"
 
@@ -14,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -95,9 +100,65 @@ double percentile(std::vector<double> samples, double fraction)
     return samples[std::clamp<size_t>(rank, 1, samples.size()) - 1];
 }
 
+enum Company { Alone, HistoryQuery, ExternalReader };
+
+// p99 per row kind of the case without company, for the ratios of the others.
+std::array<double, RowKindCount> g_aloneP99{};
+
+// What runs beside the writers until stopped.
+class Companion
+{
+public:
+    Companion(Company company, DetectDataDB &db, const QString &path)
+    {
+        if (company == HistoryQuery) {
+            m_thread.reset(QThread::create([this, &db] {
+                const QVariantMap wholeYear = {{"Type", 2}, {"time1", "2000-01-01 00:00:00"},
+                                               {"time2", "2100-01-01 00:00:00"}};
+                while (!m_stop.load()) {
+                    SqlRows rows;
+                    db.selectData(wholeYear, rows);
+                    ++queries;
+                }
+            }));
+            m_thread->start();
+        } else if (company == ExternalReader) {
+            QSqlDatabase reader = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kReaderName);
+            reader.setDatabaseName(path);
+            m_readerOpen = reader.open() && reader.transaction();
+            m_readerQuery = std::make_unique<QSqlQuery>(reader);
+            m_readerOpen = m_readerOpen && m_readerQuery->exec(QStringLiteral("select * from kztable"))
+                           && m_readerQuery->next();
+        }
+    }
+    ~Companion()
+    {
+        m_stop = true;
+        if (m_thread)
+            m_thread->wait();
+        if (m_readerQuery) {
+            m_readerQuery.reset();
+            QSqlDatabase::database(kReaderName, false).rollback();
+            QSqlDatabase::database(kReaderName, false).close();
+            QSqlDatabase::removeDatabase(kReaderName);
+        }
+    }
+    bool ready() const { return !m_readerQuery || m_readerOpen; }
+
+    std::atomic<int> queries{0};
+
+private:
+    static inline const QString kReaderName = QStringLiteral("bench-external-reader");
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<QThread> m_thread;
+    std::unique_ptr<QSqlQuery> m_readerQuery;
+    bool m_readerOpen = false;
+};
+
 void BM_InsertLatencyThreeWriters(benchmark::State &state)
 {
     const int insertsPerWriter = int(state.range(0));
+    const Company company = Company(state.range(1));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("wheelhubkz.db"));
     DetectDataDB db(path, QStringLiteral("QSQLITE"));
@@ -115,7 +176,13 @@ void BM_InsertLatencyThreeWriters(benchmark::State &state)
 
     std::array<std::vector<double>, RowKindCount> latenciesMs;
     int failures = 0;
+    int queries = 0;
     for (auto _ : state) {
+        Companion companion(company, db, path);
+        if (!companion.ready()) {
+            state.SkipWithError("the external reader could not hold its transaction");
+            return;
+        }
         std::array<std::array<std::vector<double>, RowKindCount>, kWriterThreads> perWriter;
         std::array<int, kWriterThreads> writerFailures{};
         std::vector<std::unique_ptr<QThread>> writers;
@@ -152,6 +219,7 @@ void BM_InsertLatencyThreeWriters(benchmark::State &state)
             writer->wait();
         const std::chrono::duration<double> total = std::chrono::steady_clock::now() - started;
         state.SetIterationTime(total.count());
+        queries += companion.queries.load();
         for (int w = 0; w < kWriterThreads; ++w) {
             failures += writerFailures[w];
             for (int kind = 0; kind < RowKindCount; ++kind)
@@ -161,12 +229,28 @@ void BM_InsertLatencyThreeWriters(benchmark::State &state)
     if (failures > 0)
         state.SkipWithError("some inserts were not stored");
     for (int kind = 0; kind < RowKindCount; ++kind) {
-        state.counters[std::string(kKindNames[kind]) + "_median_ms"] = percentile(latenciesMs[kind], 0.5);
-        state.counters[std::string(kKindNames[kind]) + "_p99_ms"] = percentile(latenciesMs[kind], 0.99);
+        const std::string name = kKindNames[kind];
+        const double p99 = percentile(latenciesMs[kind], 0.99);
+        state.counters[name + "_median_ms"] = percentile(latenciesMs[kind], 0.5);
+        state.counters[name + "_p99_ms"] = p99;
+        if (company == Alone)
+            g_aloneP99[kind] = p99;
+        else if (g_aloneP99[kind] > 0)
+            state.counters[name + "_p99_vs_alone"] = p99 / g_aloneP99[kind];
     }
     state.counters["inserts"] = double(kWriterThreads * insertsPerWriter * state.iterations());
+    if (company == HistoryQuery)
+        state.counters["history_queries"] = queries;
 }
 
-BENCHMARK(BM_InsertLatencyThreeWriters)->Arg(300)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// The baseline runs first: cases run in the order they are registered.
+BENCHMARK(BM_InsertLatencyThreeWriters)
+    ->ArgNames({"inserts_per_writer", "company"})
+    ->Args({2000, Alone})
+    ->Args({2000, HistoryQuery})
+    ->Args({2000, ExternalReader})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

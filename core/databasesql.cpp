@@ -4,12 +4,12 @@
 #include "hxsqlconnections.h"
 #include "resultdbconstants.h"
 
-#include <QMutexLocker>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <functional>
+#include <mutex>
 
 namespace {
 
@@ -54,7 +54,7 @@ DataBaseSql::DataBaseSql(const QString &databasePath, const QString &driverName)
 
 DataBaseSql::~DataBaseSql()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
     m_connections.reset();
 }
 
@@ -65,27 +65,27 @@ bool DataBaseSql::initDB()
 
 bool DataBaseSql::open()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
     QSqlDatabase database;
     return connection("open", &database);
 }
 
 void DataBaseSql::close()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
     if (m_connections)
         m_connections->removeAll();
 }
 
 void DataBaseSql::setDatabaseName(const QString &name)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
     changeSettings(m_connections.get(), [&](hxSqlConnections::Settings &settings) { settings.databaseName = name; });
 }
 
 void DataBaseSql::setHostPort(const QString &host, int port)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
     changeSettings(m_connections.get(), [&](hxSqlConnections::Settings &settings) {
         settings.host = host;
         settings.port = port;
@@ -94,7 +94,7 @@ void DataBaseSql::setHostPort(const QString &host, int port)
 
 void DataBaseSql::setUserPassword(const QString &user, const QString &password)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
     changeSettings(m_connections.get(), [&](hxSqlConnections::Settings &settings) {
         settings.user = user;
         settings.password = password;
@@ -119,7 +119,7 @@ bool DataBaseSql::insertRow(const QString &table, const QVariantMap &values)
                   int(values.size()));
         return false;
     }
-    return runStatement("insertRow", buildInsertSql(table, values));
+    return runInsert("insertRow", buildInsertSql(table, values));
 }
 
 bool DataBaseSql::updateRow(const QString &table, const QVariantMap &values)
@@ -181,21 +181,39 @@ QString DataBaseSql::driverName() const
     return m_driver;
 }
 
-QRecursiveMutex *DataBaseSql::operationLock() const
+hxTicketLock *DataBaseSql::operationLock() const
 {
-    return &m_mutex;
+    return &m_writerLock;
+}
+
+void DataBaseSql::setConnectionSetup(const QString &connectOptions,
+                                     const std::function<bool(QSqlDatabase &, QString *)> &afterOpen)
+{
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
+    changeSettings(m_connections.get(), [&](hxSqlConnections::Settings &settings) {
+        settings.connectOptions = connectOptions;
+        settings.afterOpen = afterOpen;
+    });
 }
 
 bool DataBaseSql::connection(const char *operation, QSqlDatabase *database)
 {
+    QString error;
+    if (acquire(database, &error))
+        return true;
+    qCWarning(hxCoreLog, "%s: %s", operation, qUtf8Printable(error));
+    return false;
+}
+
+bool DataBaseSql::acquire(QSqlDatabase *database, QString *error)
+{
     if (!m_connections) {
-        qCWarning(hxCoreLog, "%s: no connection to %s (driver %s unusable)", operation, qUtf8Printable(m_path),
-                  qUtf8Printable(m_driver));
+        *error = QStringLiteral("no connection to %1 (driver %2 unusable)").arg(m_path, m_driver);
         return false;
     }
-    QString error;
-    if (!m_connections->acquire(database, &error)) {
-        qCWarning(hxCoreLog, "%s: cannot open %s: %s", operation, qUtf8Printable(m_path), qUtf8Printable(error));
+    QString openError;
+    if (!m_connections->acquire(database, &openError)) {
+        *error = QStringLiteral("cannot open %1: %2").arg(m_path, openError);
         return false;
     }
     return true;
@@ -203,33 +221,60 @@ bool DataBaseSql::connection(const char *operation, QSqlDatabase *database)
 
 bool DataBaseSql::runStatement(const char *operation, const BoundSql &statement, SqlRows *rows)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
+    return runQuery(operation, statement, rows);
+}
+
+bool DataBaseSql::runInsert(const char *operation, const BoundSql &statement)
+{
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
+    QString error;
+    if (execute(statement, nullptr, &error))
+        return true;
+    // A locked or busy file, or a passing I/O fault, is often gone a moment later: one more
+    // try before the row is reported lost.
+    qCDebug(hxCoreLog, "%s: %s; trying once more", operation, qUtf8Printable(error));
+    if (execute(statement, nullptr, &error))
+        return true;
+    qCWarning(hxCoreLog, "%s: row not stored, also on a second try: %s", operation, qUtf8Printable(error));
+    return false;
+}
+
+bool DataBaseSql::runQuery(const char *operation, const BoundSql &statement, SqlRows *rows)
+{
+    QString error;
+    if (execute(statement, rows, &error))
+        return true;
+    qCWarning(hxCoreLog, "%s: %s", operation, qUtf8Printable(error));
+    return false;
+}
+
+bool DataBaseSql::execute(const BoundSql &statement, SqlRows *rows, QString *error)
+{
     if (statement.isEmpty()) {
-        qCWarning(hxCoreLog, "%s: empty statement refused", operation);
+        *error = QStringLiteral("empty statement refused");
         return false;
     }
     QSqlDatabase database;
-    if (!connection(operation, &database))
+    if (!acquire(&database, error))
         return false;
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!query.prepare(statement.text)) {
-        qCWarning(hxCoreLog, "%s: statement refused: %s [%s]", operation, qUtf8Printable(query.lastError().text()),
-                  qUtf8Printable(statement.text));
+        *error = QStringLiteral("statement refused: %1 [%2]").arg(query.lastError().text(), statement.text);
         return false;
     }
     for (const QVariant &value : statement.values)
         query.addBindValue(value);
     if (!query.exec() || query.lastError().isValid()) {
-        qCWarning(hxCoreLog, "%s: failed: %s [%s]", operation, qUtf8Printable(query.lastError().text()),
-                  qUtf8Printable(statement.text));
+        *error = QStringLiteral("failed: %1 [%2]").arg(query.lastError().text(), statement.text);
         return false;
     }
     if (rows) {
         while (query.next())
             rows->append(query.record());
         if (query.lastError().isValid()) {
-            qCWarning(hxCoreLog, "%s: reading rows failed: %s", operation, qUtf8Printable(query.lastError().text()));
+            *error = QStringLiteral("reading rows failed: %1").arg(query.lastError().text());
             return false;
         }
     }

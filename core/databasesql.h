@@ -2,14 +2,15 @@
 
 #include "dbrecords.h"
 #include "hxsqltext.h"
+#include "hxticketlock.h"
 
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class hxSqlConnections;
@@ -23,9 +24,11 @@ using SqlRows = QVector<QSqlRecord>;
 // connection per calling thread, table creation and row writes from column maps,
 // and the operations a concrete result database implements.
 //
-// Safe to use from several threads at once: every operation takes the object's
-// recursive lock for its whole run, runs on the calling thread's own connection and
-// finishes its query before it returns (an open SELECT would hold SQLite's read lock).
+// Safe to use from several threads at once: every operation runs on the calling thread's
+// own connection and finishes its query before it returns (an open SELECT would hold
+// SQLite's read lock). Operations that write take the object's writer lock for their whole
+// run, which serves waiting writers in arrival order and which the holder may take again;
+// reads (runQuery) take no lock, so a long selection never holds up a writer.
 // Every failure returns false (or empty) and is logged once in the "hx.core" category.
 // The object must outlive every thread that is inside one of its operations.
 class DataBaseSql : public QObject
@@ -51,7 +54,8 @@ public:
     // Deletes the rows the condition selects. False for an empty table name or an
     // empty condition (a whole-table delete is never done by accident) and on failure.
     virtual bool deleteRows(const QString &table, const BoundSql &condition);
-    // Runs the caller's own statement text (no values); rows of a SELECT go to out.
+    // Runs the caller's own statement text (no values); rows of a SELECT go to out. It may
+    // write, so it runs as a writer.
     virtual bool execSql(const QString &sql, SqlRows &out) = 0;
     // Runs the selection the conditions describe (see buildQuery); rows go to out.
     virtual bool selectData(const QVariantMap &conditions, SqlRows &out) = 0;
@@ -93,17 +97,30 @@ public:
 
 protected:
     // Runs one statement with its bound values on the calling thread's connection,
-    // under the lock; rows of a SELECT are copied to *rows when given. Empty text is
+    // under the writer lock; rows of a SELECT are copied to *rows when given. Empty text is
     // refused. False, logged with `operation` and the database's error text, on failure.
     bool runStatement(const char *operation, const BoundSql &statement, SqlRows *rows = nullptr);
-    // Held by operations that run several statements as one.
-    QRecursiveMutex *operationLock() const;
+    // As runStatement, for an insert: a failed one is tried once more before it is reported.
+    bool runInsert(const char *operation, const BoundSql &statement);
+    // As runStatement but without the writer lock, for statements that write no rows
+    // (selections, checkpoints): they run beside the writers.
+    bool runQuery(const char *operation, const BoundSql &statement, SqlRows *rows = nullptr);
+    // The writer lock; held by operations that run several statements as one.
+    hxTicketLock *operationLock() const;
+    // Driver options and a set-up step for every connection opened afterwards (see
+    // hxSqlConnections::Settings).
+    void setConnectionSetup(const QString &connectOptions,
+                            const std::function<bool(QSqlDatabase &, QString *)> &afterOpen);
 
 private:
+    // The calling thread's connection, open; false, logged with `operation`, when it is not.
     bool connection(const char *operation, QSqlDatabase *database);
+    bool acquire(QSqlDatabase *database, QString *error);
+    // Runs the statement on the calling thread's connection; false with the reason in *error.
+    bool execute(const BoundSql &statement, SqlRows *rows, QString *error);
 
     QString m_path;
     QString m_driver;
     std::unique_ptr<hxSqlConnections> m_connections;  // null: no usable driver
-    mutable QRecursiveMutex m_mutex;
+    mutable hxTicketLock m_writerLock;
 };

@@ -5,8 +5,12 @@
 #include "resultdbconstants.h"
 #include "resultrecords.h"
 
-#include <QMutexLocker>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
+
+#include <mutex>
 
 namespace {
 
@@ -49,11 +53,45 @@ QString pointText(const QPointF &point)
     return QStringLiteral("(%1,%2)").arg(positioningNumber(point.x()), positioningNumber(point.y()));
 }
 
+// Per connection: in WAL mode a commit need not wait for the disk (durable once the log is
+// synced at a checkpoint), and no writer stops to checkpoint: the checkpoint thread does.
+// A file still in rollback-journal mode keeps the full synchronous commits.
+bool setUpConnection(QSqlDatabase &database, QString *error)
+{
+    QSqlQuery query(database);
+    if (!query.exec(QStringLiteral("PRAGMA journal_mode")) || !query.next()) {
+        *error = query.lastError().text();
+        return false;
+    }
+    const bool writeAheadLog = query.value(0).toString() == QLatin1String("wal");
+    query.finish();
+    const QStringList pragmas = writeAheadLog ? QStringList{QStringLiteral("PRAGMA synchronous=NORMAL"),
+                                                            QStringLiteral("PRAGMA wal_autocheckpoint=0")}
+                                              : QStringList{};
+    for (const QString &pragma : pragmas) {
+        if (!query.exec(pragma)) {
+            *error = QStringLiteral("%1: %2").arg(pragma, query.lastError().text());
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 DetectDataDB::DetectDataDB(const QString &databasePath, const QString &driverName)
     : DataBaseSql(databasePath, driverName)
+    , m_checkpointer(std::make_unique<hxIntervalThread>(ResultDb::kCheckpointIntervalMs, [this] {
+        SqlRows ignored;
+        runQuery("checkpoint", BoundSql{QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), {}}, &ignored);
+    }))
 {
+    setConnectionSetup(QLatin1String(ResultDb::kConnectOptions), setUpConnection);
+}
+
+DetectDataDB::~DetectDataDB()
+{
+    m_checkpointer->stop();
 }
 
 QString DetectDataDB::defaultPath()
@@ -63,9 +101,10 @@ QString DetectDataDB::defaultPath()
 
 bool DetectDataDB::initDB()
 {
-    QMutexLocker lock(operationLock());
+    std::lock_guard<hxTicketLock> lock(*operationLock());
     if (!open())
         return false;
+    const bool writeAheadLog = switchToWriteAheadLog();
     SqlRows rows;
     const BoundSql listTables{QStringLiteral("select name from sqlite_master where type='table' order by name;"), {}};
     if (!runStatement("initDB", listTables, &rows))
@@ -84,7 +123,27 @@ bool DetectDataDB::initDB()
         allMade = createLogTable() && allMade;
     if (!existing.contains(positioningTable()))
         allMade = createPositioningTable() && allMade;
-    return allMade;
+    return allMade && writeAheadLog;
+}
+
+bool DetectDataDB::switchToWriteAheadLog()
+{
+    SqlRows mode;
+    const bool ran = runStatement("initDB", BoundSql{QStringLiteral("PRAGMA journal_mode=WAL"), {}}, &mode);
+    const QString answer = ran && !mode.isEmpty() ? mode.front().value(0).toString() : QString();
+    if (answer != QLatin1String("wal")) {
+        qCWarning(hxCoreLog, "initDB: %s stays in journal mode \"%s\" (another connection may hold a "
+                             "transaction); readers will hold up writers until a later initDB switches it",
+                  qUtf8Printable(databasePath()), qUtf8Printable(answer));
+        return false;
+    }
+    // This connection was opened before the switch.
+    SqlRows ignored;
+    if (!runStatement("initDB", BoundSql{QStringLiteral("PRAGMA synchronous=NORMAL"), {}}, &ignored)
+        || !runStatement("initDB", BoundSql{QStringLiteral("PRAGMA wal_autocheckpoint=0"), {}}, &ignored))
+        return false;
+    m_checkpointer->start();
+    return true;
 }
 
 bool DetectDataDB::createRecognitionTable()
@@ -152,7 +211,7 @@ bool DetectDataDB::insertDetectResult(const QVariantMap &values)
     const QString text = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                              .arg(recognitionTable(), columns.join(QLatin1Char(',')), names.join(QLatin1Char(',')));
     // The values keep their types: the picture must reach the table as a BLOB, byte for byte.
-    return runStatement("insertDetectResult", BoundSql{text, bound});
+    return runInsert("insertDetectResult", BoundSql{text, bound});
 }
 
 bool DetectDataDB::insertWarning(WarningRecord record)
@@ -173,7 +232,7 @@ bool DetectDataDB::insertValue(const LocateResult &record)
         {record.name, record.message, record.imagePath, pointText(record.centerPix), pointText(record.center),
          QString::number(record.errorCode), positioningNumber(record.score), positioningNumber(record.angle),
          positioningNumber(record.taskTime)}};
-    return runStatement("insertValue", insert);
+    return runInsert("insertValue", insert);
 }
 
 bool DetectDataDB::execSql(const QString &sql, SqlRows &out)
@@ -194,7 +253,7 @@ bool DetectDataDB::selectData(const QVariantMap &conditions, SqlRows &out)
     QVariantMap allColumns = conditions;
     allColumns.remove(QStringLiteral("Count"));
     allColumns.remove(QStringLiteral("CheckType"));
-    return runStatement("selectData", buildQuery(allColumns), &out);
+    return runQuery("selectData", buildQuery(allColumns), &out);
 }
 
 bool DetectDataDB::trimWarnings(unsigned int logClass, unsigned int keep)
@@ -212,7 +271,7 @@ bool DetectDataDB::trimWarnings(unsigned int logClass, unsigned int keep)
 
 bool DetectDataDB::deleteAll()
 {
-    QMutexLocker lock(operationLock());
+    std::lock_guard<hxTicketLock> lock(*operationLock());
     const QString frame = QStringLiteral("delete from %1 ");
     const bool recognitionsGone = runStatement("deleteAll", BoundSql{frame.arg(recognitionTable()), {}});
     const bool logGone = runStatement("deleteAll", BoundSql{frame.arg(logTable()), {}});
@@ -228,7 +287,7 @@ bool DetectDataDB::deleteBefore(const QString &time)
 bool DetectDataDB::loadTimeTable(QMap<QString, TimeStruct> &out)
 {
     SqlRows rows;
-    if (!runStatement("loadTimeTable", BoundSql{QStringLiteral("select * from ") + timeTable(), {}}, &rows))
+    if (!runQuery("loadTimeTable", BoundSql{QStringLiteral("select * from ") + timeTable(), {}}, &rows))
         return false;
     for (const QSqlRecord &row : qAsConst(rows)) {
         TimeStruct entry;

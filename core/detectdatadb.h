@@ -2,15 +2,25 @@
 
 #include "databasesql.h"
 #include "dbrecords.h"
+#include "hxintervalthread.h"
 
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
 // The station's result database (the SQLite file "wheelhubkz.db"): the recognition,
 // log, positioning and time tables, their creation, the writes the running station
 // makes, and the selections and clean-ups offered beside them.
-// Thread-safe as DataBaseSql describes; every write reports whether it was stored.
+// Thread-safe as DataBaseSql describes; every write reports whether it was stored, and an
+// insert that fails is tried once more first.
+//
+// The file is kept in write-ahead-log mode: readers (this program's selections as well as
+// another program's) never hold up a writer. Every connection waits up to 10 s for a lock
+// and commits without waiting for the disk in WAL mode (synchronous NORMAL: a power loss can
+// lose the last commits, a killed process cannot); the log is copied back into the file by a
+// thread of this object's own. A copy of the database needs its "-wal" file beside it.
 class DetectDataDB : public DataBaseSql
 {
     Q_OBJECT
@@ -18,13 +28,18 @@ class DetectDataDB : public DataBaseSql
 public:
     // databasePath: the database file; driverName: "QSQLITE". Opens nothing.
     DetectDataDB(const QString &databasePath, const QString &driverName);
+    // Stops the checkpoint thread before the connections go.
+    ~DetectDataDB() override;
 
     // The result database file in the application directory.
     static QString defaultPath();
 
-    // Opens the database and creates each of the four tables (and the time index of
-    // the recognition and log tables) that the file lacks; tables already there are
-    // left as they are. False when it does not open or a creation failed.
+    // Opens the database, switches the file to write-ahead-log mode and creates each of
+    // the four tables (and the time index of the recognition and log tables) that the file
+    // lacks; tables already there are left as they are. False when it does not open, a
+    // creation failed or the file could not be switched (another connection holding a
+    // transaction refuses the switch; the file then stays in its rollback-journal mode and
+    // a later initDB tries again).
     bool initDB() override;
 
     // Stores one recognition row: each key names a column of the recognition table and
@@ -60,8 +75,12 @@ public:
     bool insertTimeTable(const TimeStruct &entry);
 
 private:
+    // False, logged, when the file is not in write-ahead-log mode afterwards.
+    bool switchToWriteAheadLog();
     bool createRecognitionTable();
     bool createTimeTable();
     bool createLogTable();
     bool createPositioningTable();
+
+    std::unique_ptr<hxIntervalThread> m_checkpointer;
 };

@@ -118,6 +118,8 @@ bool hxSqlConnections::acquire(QSqlDatabase *connection, QString *error)
                 made.setUserName(settings.user);
             if (!settings.password.isEmpty())
                 made.setPassword(settings.password);
+            if (!settings.connectOptions.isEmpty())
+                made.setConnectOptions(settings.connectOptions);
             // Runs on the finishing thread itself (QThread or adopted native thread), the
             // only thread allowed to close this connection while it lives.
             const std::weak_ptr<Registry> registry = m_registry;
@@ -130,10 +132,18 @@ bool hxSqlConnections::acquire(QSqlDatabase *connection, QString *error)
         }
     }
     QSqlDatabase database = QSqlDatabase::database(name, false);
-    if (!database.isOpen() && !database.open()) {
-        if (error)
-            *error = database.lastError().text();
-        return false;
+    if (!database.isOpen()) {
+        if (!database.open()) {
+            if (error)
+                *error = database.lastError().text();
+            return false;
+        }
+        const std::function<bool(QSqlDatabase &, QString *)> afterOpen = settings().afterOpen;
+        if (afterOpen && !afterOpen(database, error)) {
+            // Closed again, so the next use opens and runs the set-up once more.
+            database.close();
+            return false;
+        }
     }
     if (connection)
         *connection = database;

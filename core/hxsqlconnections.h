@@ -3,6 +3,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Gives every calling thread its own Qt SQL connection to one database, on behalf of
@@ -23,6 +24,12 @@ public:
         int port = -1;  // -1: the driver's default port
         QString user;
         QString password;
+        // Driver options set before opening (QSqlDatabase::setConnectOptions), such as
+        // "QSQLITE_BUSY_TIMEOUT=10000".
+        QString connectOptions;
+        // Run on the connection's own thread right after it opened, for per-connection
+        // statements (an SQLite PRAGMA). False, with the reason in *error, fails that open.
+        std::function<bool(QSqlDatabase &database, QString *error)> afterOpen;
     };
 
     // driver: a Qt SQL driver name such as "QSQLITE". databaseKey: what names the

@@ -16,4 +16,9 @@ constexpr char kKeyType[] = "INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL";
 
 constexpr char kTimeFormat[] = "yyyy-MM-dd hh:mm:ss";   // local time texts of kztable and warningtable
 
+// Every connection waits this long for a lock held elsewhere before a statement fails.
+constexpr char kConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=10000";
+// The write-ahead log is copied back into the file this often, off the writers' path (milliseconds).
+constexpr int kCheckpointIntervalMs = 1000;
+
 } // namespace ResultDb

@@ -5,8 +5,9 @@
 #include "resultrecords.h"
 #include "wheelmodel.h"
 
-#include <QMutexLocker>
 #include <QSqlRecord>
+
+#include <mutex>
 
 namespace {
 
@@ -179,7 +180,7 @@ bool ModelMgrDB::renameModel(const QString &oldName, const QVariantMap &row)
         return false;
     }
     // The lock keeps other threads' statements out of the transaction.
-    QMutexLocker lock(m_sql->operationLock());
+    std::lock_guard<hxTicketLock> lock(*m_sql->operationLock());
     const auto run = [this](const BoundSql &statement, SqlRows *rows = nullptr) {
         return m_sql->runStatement("renameModel", statement, rows);
     };

@@ -2,6 +2,8 @@
 #include "resultrecords.h"
 
 #include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <QVariant>
 
@@ -9,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <memory>
 #include <ostream>
 #include <thread>
@@ -288,8 +291,154 @@ TEST_F(ResultDbTest, WritersOnManyThreadsStoreEveryRowWithoutAQtWarning)
     EXPECT_EQ(probe.count("kztable"), kWriters * kRowsPerKind);
     EXPECT_EQ(probe.count("valueTable"), kWriters * kRowsPerKind);
     EXPECT_EQ(probe.value("select count(distinct modeName) from valueTable").toInt(), kWriters);
-    // Only the GUI thread's connection outlives its thread.
-    EXPECT_EQ(connectionsOf(path).size(), 1);
+    // Only the GUI thread's connection (and the checkpoint thread's) outlive their threads.
+    EXPECT_LE(connectionsOf(path).size(), 2);
+}
+
+// ---------------------------------------------------------------- concurrency with readers
+
+// Another program's connection on the same file, holding a read transaction open until released.
+class ExternalReader
+{
+public:
+    explicit ExternalReader(const QString &path)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+        database.setDatabaseName(path);
+        EXPECT_TRUE(database.open());
+        EXPECT_TRUE(database.transaction());
+        m_query = std::make_unique<QSqlQuery>(database);
+        EXPECT_TRUE(m_query->exec(QStringLiteral("select * from sqlite_master")) && m_query->next());
+    }
+    ~ExternalReader()
+    {
+        m_query.reset();
+        QSqlDatabase::database(kName, false).rollback();
+        QSqlDatabase::database(kName, false).close();
+        QSqlDatabase::removeDatabase(kName);
+    }
+
+private:
+    static inline const QString kName = QStringLiteral("external-reader");
+    std::unique_ptr<QSqlQuery> m_query;
+};
+
+TEST_F(ResultDbTest, FileIsInWriteAheadLogModeAndConnectionsCommitWithoutWaitingForTheDisk)
+{
+    EXPECT_EQ(probe.value("PRAGMA journal_mode").toString(), "wal");
+    SqlRows rows;
+    ASSERT_TRUE(db->execSql("PRAGMA synchronous", rows));
+    EXPECT_EQ(rows.value(0).value(0).toInt(), 1);   // NORMAL
+    std::unique_ptr<QThread> writer(QThread::create([&] {
+        SqlRows own;
+        EXPECT_TRUE(db->execSql("PRAGMA synchronous", own));
+        EXPECT_EQ(own.value(0).value(0).toInt(), 1);
+        EXPECT_TRUE(db->execSql("PRAGMA busy_timeout", own));
+        EXPECT_EQ(own.value(0).value(0).toInt(), 10000);
+    }));
+    writer->start();
+    ASSERT_TRUE(writer->wait(60000));
+}
+
+TEST(ResultDbJournal, SwitchRefusedWhileAnotherConnectionReadsIsReportedAndTriedAgain)
+{
+    TempAppDir appDir;
+    const QString path = DetectDataDB::defaultPath();
+    {
+        DetectDataDB earlier(path, "QSQLITE");
+        ASSERT_TRUE(earlier.initDB());
+    }
+    // A file of an older station, in rollback-journal mode, read by another program at start-up:
+    // the switch waits out the busy time, then gives up.
+    SqliteProbe(path).exec("PRAGMA journal_mode=DELETE");
+    {
+        QtMessageGuard guard({"never watched"});
+        ExternalReader reader(path);
+        DetectDataDB db(path, "QSQLITE");
+        EXPECT_FALSE(db.initDB());
+        EXPECT_FALSE(guard.messages().filter("journal mode").isEmpty()) << guard.messages().join('\n').toStdString();
+        EXPECT_EQ(SqliteProbe(path).value("PRAGMA journal_mode").toString(), "delete");
+    }
+    DetectDataDB again(path, "QSQLITE");
+    EXPECT_TRUE(again.initDB());
+    EXPECT_EQ(SqliteProbe(path).value("PRAGMA journal_mode").toString(), "wal");
+}
+
+// An external reader holding a transaction for longer than any busy time-out made every
+// writer fail: the rows were lost.
+TEST_F(ResultDbTest, WritersBesideALongReadTransactionOfAnotherProgramStoreEveryRow)
+{
+    constexpr int kRowsPerWriter = 20;
+    ExternalReader reader(path);
+    std::atomic<int> failures{0};
+    std::vector<std::unique_ptr<QThread>> writers;
+    for (int w = 0; w < 3; ++w) {
+        writers.emplace_back(QThread::create([&, w] {
+            for (int i = 0; i < kRowsPerWriter; ++i) {
+                const QString time = QStringLiteral("2024-05-01 09:00:%1").arg(i, 2, 10, QLatin1Char('0'));
+                const bool stored = w == 0 ? db->insertDetectResult(recognitionRow("A", time))
+                                           : db->insertWarning({QStringLiteral("w%1 %2").arg(w).arg(i), time, "5"});
+                failures += stored ? 0 : 1;
+            }
+        }));
+        writers.back()->start();
+    }
+    for (auto &writer : writers)
+        ASSERT_TRUE(writer->wait(120000));
+    EXPECT_EQ(failures.load(), 0);
+    EXPECT_EQ(probe.count("kztable"), kRowsPerWriter);
+    EXPECT_EQ(probe.count("warningtable"), 2 * kRowsPerWriter);
+}
+
+class WriterLockHolder : public DetectDataDB
+{
+public:
+    using DetectDataDB::DetectDataDB;
+    using DataBaseSql::operationLock;
+};
+
+TEST(ResultDbReads, SelectionsRunWhileAWriterHoldsTheLock)
+{
+    TempAppDir appDir;
+    WriterLockHolder db(DetectDataDB::defaultPath(), "QSQLITE");
+    ASSERT_TRUE(db.initDB());
+    ASSERT_TRUE(db.insertWarning({"row", "2024-05-01 09:00:00", "5"}));
+    std::promise<void> held;
+    std::promise<void> release;
+    std::thread writer([&] {
+        std::lock_guard<hxTicketLock> lock(*db.operationLock());
+        held.set_value();
+        release.get_future().wait();
+    });
+    held.get_future().wait();
+    SqlRows rows;
+    EXPECT_TRUE(db.selectData({{"Type", 3}, {"time1", "2024-01-01 00:00:00"}, {"time2", "2025-01-01 00:00:00"},
+                               {"logType", 5}},
+                              rows));
+    EXPECT_EQ(rows.size(), 1);
+    QMap<QString, TimeStruct> periods;
+    EXPECT_TRUE(db.loadTimeTable(periods));
+    release.set_value();
+    writer.join();
+}
+
+// An insert that fails once (a trigger stands in for a passing fault) is stored by the
+// second try; one that fails twice is reported, not dropped silently.
+TEST_F(ResultDbTest, FailedInsertIsTriedOnceMoreThenReported)
+{
+    probe.exec("create table failures (n)");
+    probe.exec("create trigger flaky before insert on warningtable when (select count(*) from failures) > 0 "
+               "begin delete from failures where rowid = (select min(rowid) from failures); "
+               "select raise(fail, 'passing fault'); end");
+    probe.exec("insert into failures values (1)");
+    EXPECT_TRUE(db->insertWarning({"stored on the second try", "2024-05-01 09:00:00", "5"}));
+    EXPECT_EQ(probe.count("warningtable"), 1);
+
+    probe.exec("insert into failures values (1), (2)");
+    QtMessageGuard reported({"never watched"});
+    EXPECT_FALSE(db->insertWarning({"lost", "2024-05-01 09:00:01", "5"}));
+    EXPECT_EQ(probe.count("warningtable"), 1);
+    EXPECT_EQ(reported.messages().filter("second try").size(), 1) << reported.messages().join('\n').toStdString();
 }
 
 // ---------------------------------------------------------------- queries

@@ -30,6 +30,13 @@ QStringList connectionsOf(const QString &databaseKey)
     return names;
 }
 
+hxSqlConnections::Settings settingsFor(const QString &file)
+{
+    hxSqlConnections::Settings settings;
+    settings.databaseName = file;
+    return settings;
+}
+
 // Runs `work` on a thread of the given kind and waits until that thread has ended.
 void runOnThreadAndJoin(bool qtThread, const std::function<void()> &work)
 {
@@ -49,9 +56,7 @@ protected:
     SqlConnectionsTest()
         : path(appDir.filePath("connections.db"))
     {
-        hxSqlConnections::Settings settings;
-        settings.databaseName = path;
-        connections.setSettings(settings);
+        connections.setSettings(settingsFor(path));
     }
 
     // Opens the calling thread's connection and writes one row through it.
@@ -164,7 +169,7 @@ TEST(SqlConnections, DestructionRemovesConnectionsOfLiveThreadsWithoutWarnings)
     {
         const int owner = 0;
         hxSqlConnections connections(kSqlite, path, &owner);
-        connections.setSettings({path, {}, -1, {}, {}});
+        connections.setSettings(settingsFor(path));
         ASSERT_TRUE(connections.acquire(nullptr, nullptr));
         worker = std::thread([&] {
             const bool ok = connections.acquire(nullptr, nullptr);
@@ -198,7 +203,7 @@ TEST(SqlConnections, TwoOwnersOnOneFileKeepApartAndRemoveOnlyTheirOwn)
     auto a = std::make_unique<hxSqlConnections>(kSqlite, path, &ownerA);
     hxSqlConnections b(kSqlite, path, &ownerB);
     for (hxSqlConnections *c : {a.get(), &b}) {
-        c->setSettings({path, {}, -1, {}, {}});
+        c->setSettings(settingsFor(path));
         ASSERT_TRUE(c->acquire(nullptr, nullptr));
     }
     EXPECT_EQ(connectionsOf(path).size(), 2);
@@ -227,12 +232,45 @@ TEST(SqlConnections, MissingDriverFailsWithItsNameAndNoQtWarning)
     EXPECT_TRUE(guard.messages().isEmpty()) << guard.messages().join("\n").toStdString();
 }
 
+TEST_F(SqlConnectionsTest, EveryConnectionGetsTheOptionsAndTheSetUpStepOnItsOwnThread)
+{
+    hxSqlConnections::Settings settings = settingsFor(path);
+    settings.connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=4321");
+    int failuresLeft = 1;
+    settings.afterOpen = [&](QSqlDatabase &database, QString *error) {
+        if (failuresLeft-- > 0) {
+            *error = QStringLiteral("set-up refused");
+            return false;
+        }
+        QSqlQuery query(database);
+        return query.exec(QStringLiteral("PRAGMA synchronous=OFF"));
+    };
+    connections.setSettings(settings);
+    const auto pragma = [&](const QString &name) {
+        QSqlDatabase database;
+        EXPECT_TRUE(connections.acquire(&database, nullptr));
+        QSqlQuery query(database);
+        return query.exec(QStringLiteral("PRAGMA ") + name) && query.next() ? query.value(0).toInt() : -1;
+    };
+
+    QString error;
+    EXPECT_FALSE(connections.acquire(nullptr, &error));
+    EXPECT_EQ(error, QStringLiteral("set-up refused"));
+    EXPECT_FALSE(connections.isOpenInCurrentThread());
+    EXPECT_EQ(pragma("busy_timeout"), 4321);
+    EXPECT_EQ(pragma("synchronous"), 0);
+    runOnThreadAndJoin(true, [&] {
+        EXPECT_EQ(pragma("busy_timeout"), 4321);
+        EXPECT_EQ(pragma("synchronous"), 0);
+    });
+}
+
 TEST_F(SqlConnectionsTest, FailedOpenReportsTheReasonAndIsRetriedOnTheNextUse)
 {
     const QString inMissingFolder = appDir.filePath("not-yet/late.db");
     const int lateOwner = 0;
     hxSqlConnections late(kSqlite, inMissingFolder, &lateOwner);
-    late.setSettings({inMissingFolder, {}, -1, {}, {}});
+    late.setSettings(settingsFor(inMissingFolder));
     QString error;
     EXPECT_FALSE(late.acquire(nullptr, &error));
     EXPECT_FALSE(error.isEmpty());
