@@ -15,6 +15,10 @@ constexpr int kProtocolMaxBodyBytes = 104857600;
 
 constexpr quint16 kDefaultPort = 6677;
 
+// What a control session's socket holds of received bytes at most before the session reads
+// them; the rest waits in the kernel, so TCP holds a fast sender back.
+constexpr qint64 kSessionReadBufferBytes = 64 * 1024;
+
 // A control-session or worker thread gets this long to end after being asked to quit.
 constexpr unsigned long kThreadStopTimeoutMs = 3000;
 

@@ -1,9 +1,14 @@
 #include "nqtcpserver.h"
 
 #include "hxapppaths.h"
+#include "hxlogthrottle.h"
 #include "hxnetlog.h"
+#include "hxtlskeycheck.h"
 #include "nqclientsession.h"
 #include "nqconstants.h"
+#include "nqpeeraddress.h"
+#include "nqsessionbacklog.h"
+#include "nqsessioninput.h"
 #include "nqthreadstop.h"
 #include "tcpclientrecv.h"
 #include "tcpserversend.h"
@@ -11,10 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonValue>
-#include <QSet>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
 #include <limits>
 
@@ -41,30 +46,17 @@ bool readFile(const QString &path, QByteArray *bytes)
     return true;
 }
 
-// IPv4 peers of a dual-stack listener show as "::ffff:a.b.c.d"; keep the plain IPv4 form.
-QHostAddress plainAddress(const QHostAddress &address)
-{
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4) : address;
-}
-
 } // namespace
 
 NQTcpServer::NQTcpServer(const TcpServerParam &param, QObject *parent)
     : QTcpServer(parent)
     , m_param(param)
+    , m_table(param.clientNames, param.network.nameTakeoverSilenceMs)
+    , m_warnings(std::make_shared<hxLogThrottle>(param.network.peerWarningIntervalMs))
 {
     registerNetMetaTypes();
     m_clock.start();
     make_workers();
-    for (const QString &name : param.clientNames) {
-        ClientInfo info;
-        info.name = name;
-        info.state = kClientOffline;
-        info.lastTime = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
-        m_clients.insert(name, info);
-    }
     if (m_param.useSsl)
         m_sslReady = load_tls();
 }
@@ -92,6 +84,9 @@ bool NQTcpServer::load_tls()
             problem = QStringLiteral("the certificate %1 has expired").arg(m_param.network.tlsCertificate);
         else if (m_key.isNull())
             problem = QStringLiteral("%1 holds no PEM RSA private key without pass phrase").arg(m_param.network.tlsKey);
+        else if (!hxKeyMatchesCertificate(certBytes, keyBytes))
+            problem = QStringLiteral("the key %1 does not belong to the certificate %2")
+                          .arg(m_param.network.tlsKey, m_param.network.tlsCertificate);
         else if (!QSslSocket::supportsSsl())
             problem = QStringLiteral("this system has no TLS library");
     }
@@ -126,33 +121,76 @@ int NQTcpServer::next_session_id()
     return m_lastSessionId;
 }
 
+bool NQTcpServer::admit_connection(const QHostAddress &peer, SessionEntry *evicted, QString *refusal)
+{
+    const NetworkPara &limits = m_param.network;
+    if (m_table.sessions_from(peer) >= limits.maxConnectionsPerPeer) {
+        *refusal = QStringLiteral("%1 holds %2 connections already; a further one is closed at once")
+                       .arg(peer.toString())
+                       .arg(limits.maxConnectionsPerPeer);
+        return false;
+    }
+    if (m_table.session_count() < limits.maxConnections)
+        return true;
+    const int oldest = m_table.oldest_unbound_session();
+    if (oldest == 0) {
+        *refusal = QStringLiteral("%1 connections are open and bound; a connection from %2 is closed at once")
+                       .arg(limits.maxConnections)
+                       .arg(peer.toString());
+        return false;
+    }
+    QStringList noNames;
+    *evicted = take_session_locked(oldest, &noNames);
+    return true;
+}
+
+nqClientSession *NQTcpServer::make_session(qintptr descriptor, int sessId, const QHostAddress &peer,
+                                           const std::shared_ptr<nqSessionBacklog> &backlog)
+{
+    const NetworkPara &limits = m_param.network;
+    nqSessionSetup setup;
+    setup.sessId = sessId;
+    setup.peer = peer;
+    setup.unboundMaxBodyBytes = limits.unboundMaxBodyBytes;
+    setup.maxBodyBytes = limits.maxMessageBytes;
+    setup.maxUnsentBytes = limits.sessionMaxUnsentBytes;
+    setup.tlsHandshakeTimeoutMs = limits.tlsHandshakeTimeoutMs;
+    setup.backlog = backlog;
+    setup.warnings = m_warnings;
+    return m_sslReady ? new nqClientSession(descriptor, setup, m_certificate, m_key, m_protocol)
+                      : new nqClientSession(descriptor, setup);
+}
+
 void NQTcpServer::incomingConnection(qintptr descriptor)
 {
+    // Read from the descriptor here: the session's socket exists only on its own thread.
+    const QHostAddress peer = nqPeerAddressOf(descriptor);
+    SessionEntry evicted;
+    QString refusal;
     int sessId = 0;
     {
         QMutexLocker locker(&m_tableLock);
-        if (m_sessions.size() >= m_param.network.maxConnections) {
-            const bool logNow = !m_overCapLogged;
-            m_overCapLogged = true;
-            locker.unlock();
-            QTcpSocket refused;
-            refused.setSocketDescriptor(descriptor);
-            refused.abort();
-            if (logNow) {
-                qCWarning(hxNetLog).noquote()
-                    << hxNetEntry("NQTcpServer::incomingConnection",
-                                  QStringLiteral("%1 connections are open; further connections are closed at once")
-                                      .arg(m_param.network.maxConnections));
-            }
-            return;
-        }
-        m_overCapLogged = false;
-        sessId = next_session_id();
+        if (admit_connection(peer, &evicted, &refusal))
+            sessId = next_session_id();
+    }
+    if (evicted.session) {
+        m_warnings->warn("NQTcpServer::incomingConnection", peer.toString(),
+                         QStringLiteral("The table is full; the oldest unbound session is closed to make room for "
+                                        "a connection from %1")
+                             .arg(peer.toString()));
+        close_session(evicted);
+    }
+    if (sessId == 0) {
+        QTcpSocket refused;
+        refused.setSocketDescriptor(descriptor);
+        refused.abort();
+        m_warnings->warn("NQTcpServer::incomingConnection", peer.toString(), refusal);
+        return;
     }
 
-    nqClientSession *session =
-        m_sslReady ? new nqClientSession(descriptor, sessId, m_param.network.maxMessageBytes, m_certificate, m_key, m_protocol)
-                   : new nqClientSession(descriptor, sessId, m_param.network.maxMessageBytes);
+    const NetworkPara &limits = m_param.network;
+    auto backlog = std::make_shared<nqSessionBacklog>(limits.sessionQueueMaxMessages, limits.sessionQueueMaxBytes);
+    nqClientSession *session = make_session(descriptor, sessId, peer, backlog);
     auto *thread = new QThread;
     session->moveToThread(thread);
     qCDebug(hxNetLog).noquote() << hxNetEntry("NQTcpServer::incomingConnection",
@@ -162,27 +200,36 @@ void NQTcpServer::incomingConnection(qintptr descriptor)
                                                                   : QStringLiteral(" by raw.")));
     connect(thread, &QThread::started, session, &nqClientSession::on_start);
     connect(thread, &QThread::finished, session, &QObject::deleteLater);
-    connect(session, &nqClientSession::signal_opened, this, &NQTcpServer::on_session_opened);
     connect(session, &nqClientSession::signal_msg_received, this, &NQTcpServer::on_msg_received);
     connect(session, &nqClientSession::signal_disconnected, this, &NQTcpServer::on_disconnected);
     connect(this, &NQTcpServer::signal_send_package, session, &nqClientSession::on_sendPackage);
     {
         QMutexLocker locker(&m_tableLock);
-        SessionEntry entry;
-        entry.thread = thread;
-        entry.session = session;
-        entry.lastHeardMs = m_clock.elapsed();
-        m_sessions.insert(sessId, entry);
+        m_sessions.insert(sessId, SessionEntry{thread, session, backlog});
+        m_table.add_session(sessId, peer, m_clock.elapsed());
     }
     thread->start(QThread::InheritPriority);
+    QTimer::singleShot(limits.bindTimeoutMs, this, [this, sessId] { close_if_unbound(sessId); });
 }
 
-void NQTcpServer::on_session_opened(int sessId, QHostAddress peer)
+void NQTcpServer::close_if_unbound(int sessId)
 {
-    QMutexLocker locker(&m_tableLock);
-    auto it = m_sessions.find(sessId);
-    if (it != m_sessions.end())
-        it->peer = plainAddress(peer);
+    SessionEntry entry;
+    QHostAddress peer;
+    {
+        QMutexLocker locker(&m_tableLock);
+        if (!m_table.has_session(sessId) || m_table.is_bound(sessId))
+            return;
+        peer = m_table.peer_of(sessId);
+        QStringList noNames;
+        entry = take_session_locked(sessId, &noNames);
+    }
+    m_warnings->warn("NQTcpServer::close_if_unbound", peer.toString(),
+                     QStringLiteral("Session %1 from %2 did not bind by heartbeat or identify within %3 ms; closed")
+                         .arg(sessId)
+                         .arg(peer.toString())
+                         .arg(m_param.network.bindTimeoutMs));
+    close_session(entry);
 }
 
 void NQTcpServer::on_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE> message)
@@ -194,7 +241,9 @@ void NQTcpServer::on_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE
         auto it = m_sessions.find(sessId);
         if (it == m_sessions.end())
             return;   // the session has been closed meanwhile
-        it->lastHeardMs = m_clock.elapsed();
+        if (it->backlog->release(nqSessionInput::message_bytes(*message)))
+            QMetaObject::invokeMethod(it->session, &nqClientSession::on_ready_read, Qt::QueuedConnection);
+        m_table.heard_from(sessId, m_clock.elapsed());
     }
     const QJsonObject &body = message->body;
     if (body.contains(kHeartbeatKey)) {
@@ -211,67 +260,19 @@ void NQTcpServer::on_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE
     deliver(sessId, message);
 }
 
-bool NQTcpServer::may_take_over(const SessionEntry &holder, const SessionEntry &claimant) const
-{
-    // The same machine reconnecting (its old link may be half-open), or a holder gone quiet.
-    if (!claimant.peer.isNull() && claimant.peer.isEqual(holder.peer, QHostAddress::ConvertV4MappedToIPv4))
-        return true;
-    return m_clock.elapsed() - holder.lastHeardMs >= m_param.network.nameTakeoverSilenceMs;
-}
-
 void NQTcpServer::handle_heartbeat(int sessId, const QJsonObject &body)
 {
-    const QString ip = body.value(QStringLiteral("client_ip")).toString();
-    const QString name = body.value(QStringLiteral("client_name")).toString();
-    const QString serverIp = body.value(QStringLiteral("server_ip")).toString();
-    bool connected = false;
-    QString refusal;
+    nqClientTable::HeartbeatOutcome outcome;
+    QHostAddress peer;
     {
         QMutexLocker locker(&m_tableLock);
-        const auto selfIt = m_sessions.find(sessId);
-        if (selfIt == m_sessions.end())
-            return;
-        SessionEntry &self = *selfIt;
-        auto client = m_clients.find(name);
-        if (client != m_clients.end()) {
-            const auto holder = m_sessions.constFind(client->sessId);
-            const bool heldElsewhere =
-                client->state == kClientOnline && client->sessId != sessId && holder != m_sessions.constEnd();
-            if (heldElsewhere && !may_take_over(*holder, self)) {
-                if (!self.refusalLogged) {
-                    self.refusalLogged = true;
-                    refusal = QStringLiteral("Client %1 is bound to a live session from %2; a heartbeat from %3 "
-                                             "cannot take it over")
-                                  .arg(name, holder->peer.toString(), self.peer.toString());
-                }
-            } else {
-                const bool wasOffline = client->sessId == 0 || client->state == kClientOffline;
-                client->sessId = sessId;
-                client->ip = ip;
-                client->serverIp = serverIp;
-                client->lastTime = QDateTime::currentDateTime();
-                client->state = kClientOnline;
-                connected = wasOffline;
-            }
-        } else {
-            // With known clients configured, only those names bind.
-            if (!ip.isEmpty() && m_param.clientNames.isEmpty()) {
-                ClientInfo info;
-                info.name = name;
-                info.ip = ip;
-                info.serverIp = serverIp;
-                info.state = kClientOnline;
-                info.sessId = sessId;
-                info.lastTime = QDateTime::currentDateTime();
-                m_clients.insert(name, info);
-            }
-            refusal = QStringLiteral("Unknown client with IP:%1").arg(ip);
-        }
+        outcome = m_table.heartbeat(sessId, body, QDateTime::currentDateTime(), m_clock.elapsed());
+        peer = m_table.peer_of(sessId);
     }
-    if (!refusal.isEmpty())
-        qCWarning(hxNetLog).noquote() << hxNetEntry("NQTcpServer::on_msg_received", refusal);
-    if (connected)
-        emit signal_client_connected(name);
+    if (!outcome.warning.isEmpty())
+        m_warnings->warn("NQTcpServer::on_msg_received", peer.toString(), outcome.warning);
+    if (outcome.connected)
+        emit signal_client_connected(outcome.name);
 }
 
 bool NQTcpServer::handle_identify(int sessId, const QJsonObject &body)
@@ -281,15 +282,8 @@ bool NQTcpServer::handle_identify(int sessId, const QJsonObject &body)
     SessionEntry refused;
     {
         QMutexLocker locker(&m_tableLock);
-        auto client = m_clients.find(name);
-        if (client == m_clients.end())
+        if (m_table.identify(sessId, name, QDateTime::currentDateTime()) == nqClientTable::IdentifyOutcome::Bound)
             return true;
-        if (client->state != kClientOnline || client->sessId == sessId) {
-            client->sessId = sessId;
-            client->lastTime = QDateTime::currentDateTime();
-            client->state = kClientOnline;
-            return true;
-        }
         refused = take_session_locked(sessId, &offline);
     }
     qCWarning(hxNetLog).noquote() << hxNetEntry("NQTcpServer::on_msg_received",
@@ -308,13 +302,8 @@ void NQTcpServer::handle_data_request(int sessId, const QJsonObject &body)
     QHostAddress peer;
     {
         QMutexLocker locker(&m_tableLock);
-        peer = m_sessions.value(sessId).peer;
-        for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-            if (it->sessId == sessId) {
-                client = it->name;
-                break;
-            }
-        }
+        peer = m_table.peer_of(sessId);
+        client = m_table.client_of(sessId);
     }
     const int port = body.value(QStringLiteral("server_port")).toInt(0);
     const double announced = body.value(QStringLiteral("data_size")).toDouble(0);
@@ -365,12 +354,7 @@ void NQTcpServer::deliver(int sessId, const QSharedPointer<NQ_PROTOCOL_MESSAGE> 
     QString name;
     {
         QMutexLocker locker(&m_tableLock);
-        for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-            if (it->sessId == sessId) {
-                name = it->name;
-                break;
-            }
-        }
+        name = m_table.client_of(sessId);
     }
     // Emitted without the lock, so a receiver may answer at once.
     if (!name.isEmpty())
@@ -379,15 +363,8 @@ void NQTcpServer::deliver(int sessId, const QSharedPointer<NQ_PROTOCOL_MESSAGE> 
 
 NQTcpServer::SessionEntry NQTcpServer::take_session_locked(int sessId, QStringList *offline)
 {
-    const SessionEntry entry = m_sessions.take(sessId);
-    for (auto it = m_clients.begin(); it != m_clients.end(); ++it) {
-        if (it->sessId == sessId) {
-            it->state = kClientOffline;
-            it->sessId = 0;
-            offline->append(it->name);
-        }
-    }
-    return entry;
+    *offline = m_table.remove_session(sessId);
+    return m_sessions.take(sessId);
 }
 
 void NQTcpServer::close_session(const SessionEntry &entry)
@@ -417,26 +394,23 @@ void NQTcpServer::on_disconnected(int sessId)
 
 void NQTcpServer::send_message(const QString &client, NQ_PROTOCOL_MESSAGE &message)
 {
-    QList<int> targets;
     {
         QMutexLocker locker(&m_tableLock);
-        if (client == QLatin1String("*")) {
-            QSet<int> seen;
-            for (auto it = m_clients.cbegin(); it != m_clients.cend(); ++it) {
-                // One copy per session, even when it is bound under several names.
-                if (m_sessions.contains(it->sessId) && !seen.contains(it->sessId)) {
-                    seen.insert(it->sessId);
-                    targets.append(it->sessId);
-                }
-            }
-        } else {
-            const auto it = m_clients.constFind(client);
-            if (it != m_clients.cend() && it->state == kClientOnline && m_sessions.contains(it->sessId))
-                targets.append(it->sessId);
-        }
+        if (m_table.recipients(client).isEmpty())
+            return;
     }
-    for (int sessId : qAsConst(targets))
-        emit signal_send_package(sessId, make_package(message));
+    // Packed outside the lock: a large body must not hold up the table.
+    const QSharedPointer<QByteArray> package = make_package(message);
+    QMutexLocker locker(&m_tableLock);
+    for (int sessId : m_table.recipients(client)) {
+        // Posted under the lock, so the session cannot be deleted before the post; it is
+        // dropped with the session if that goes first.
+        nqClientSession *session = m_sessions.value(sessId).session;
+        if (!session)
+            continue;
+        QMetaObject::invokeMethod(
+            session, [session, sessId, package] { session->on_sendPackage(sessId, package); }, Qt::QueuedConnection);
+    }
 }
 
 void NQTcpServer::server_end()
@@ -446,6 +420,7 @@ void NQTcpServer::server_end()
         QMutexLocker locker(&m_tableLock);
         entries = m_sessions.values();
         m_sessions.clear();
+        m_table.forget_sessions();
     }
     for (const SessionEntry &entry : qAsConst(entries))
         close_session(entry);
@@ -456,13 +431,28 @@ void NQTcpServer::server_end()
 QMap<QString, ClientInfo> NQTcpServer::clients_snapshot() const
 {
     QMutexLocker locker(&m_tableLock);
-    return m_clients;
+    return m_table.clients();
 }
 
 int NQTcpServer::session_count() const
 {
     QMutexLocker locker(&m_tableLock);
     return m_sessions.size();
+}
+
+NQTcpServer::SessionStats NQTcpServer::session_stats(int sessId) const
+{
+    QMutexLocker locker(&m_tableLock);
+    const SessionEntry entry = m_sessions.value(sessId);
+    SessionStats stats;
+    if (!entry.session)
+        return stats;
+    stats.undeliveredMessages = entry.backlog->messages();
+    stats.undeliveredBytes = entry.backlog->bytes();
+    stats.peakUndeliveredMessages = entry.backlog->peak_messages();
+    stats.peakUndeliveredBytes = entry.backlog->peak_bytes();
+    stats.peakHeldInputBytes = entry.session->peak_held_input_bytes();
+    return stats;
 }
 
 void NQTcpServer::make_workers()
@@ -483,6 +473,7 @@ void NQTcpServer::make_workers()
     for (int i = 0; i < nq::kRecvWorkerCount; ++i) {
         const QString name = QString::number(i);
         auto *worker = new tcpClientRecv(name);
+        worker->set_deadline_rule(m_param.network.transferMinBytesPerSecond, m_param.network.transferMinDeadlineMs);
         auto *thread = new QThread;
         worker->moveToThread(thread);
         connect(thread, &QThread::finished, worker, &QObject::deleteLater);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "nq_protocol_message.h"
+#include "nqclienttable.h"
 #include "tcpserverparam.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMap>
@@ -15,33 +15,41 @@
 #include <QString>
 #include <QTcpServer>
 
+#include <memory>
+
 class QThread;
+class hxLogThrottle;
 class nqClientSession;
+class nqSessionBacklog;
 class tcpClientRecv;
 class tcpServerSend;
-
-// One entry of the client table.
-struct ClientInfo
-{
-    QString name;        // the table key
-    QString ip;          // the address the client reports ("client_ip"); kept as text only
-    QString serverIp;    // the station's address as the client reports it ("server_ip")
-    int state = 0;       // kClientOnline or kClientOffline
-    int sessId = 0;      // the control session the name is bound to; 0 none
-    QDateTime lastTime;  // last heartbeat or identify; time_t 0 for a pre-entered client
-};
 
 // The listening side of the message server: accepts control connections (each a session
 // on a thread of its own), keeps the client table, handles the keys "heartbeat", "identify"
 // and "request_data_sending", hands every other message to the application with its
 // client's name, and sends messages to one client or to all. Owns the data-transfer workers.
 // Lives on the thread that creates it; send_message may be called from any thread.
+//
+// No peer can hold the server: a session that has not bound within the bind time-out is
+// closed, one address holds at most maxConnectionsPerPeer connections, and when the table
+// is full the oldest unbound session makes room for a new connection. Warnings about a
+// peer are written at most once per peerWarningIntervalMs, with a count of those held back.
 class NQTcpServer : public QTcpServer
 {
     Q_OBJECT
 public:
-    static constexpr int kClientOnline = 3;
-    static constexpr int kClientOffline = 0;
+    static constexpr int kClientOnline = nqClientTable::kClientOnline;
+    static constexpr int kClientOffline = nqClientTable::kClientOffline;
+
+    // What a live session holds or has held of its peer's input (tests and diagnostics).
+    struct SessionStats
+    {
+        int undeliveredMessages = 0;     // handed to this server, not yet dealt with
+        qint64 undeliveredBytes = 0;
+        int peakUndeliveredMessages = 0;
+        qint64 peakUndeliveredBytes = 0;
+        qint64 peakHeldInputBytes = 0;   // in the session: Qt's read buffer and the unfinished package
+    };
 
     // Enters the known clients offline, loads the TLS files when param.useSsl is set and
     // starts the ten data-transfer workers.
@@ -57,14 +65,18 @@ public:
     // entries are kept and no signal is emitted. The server cannot take data transfers afterwards.
     void server_end();
 
-    // Sends message to the client named client, or to every bound client for "*" (one package
-    // per session). Unknown, offline and unbound names are skipped silently. Any thread.
+    // Sends message to the client named client, or to every bound client for "*" (one copy
+    // per session). The message is packed once and its bytes are shared by every recipient,
+    // so the caller's cost grows with the number of recipients only by one queued call each.
+    // Unknown, offline and unbound names are skipped silently. Any thread.
     void send_message(const QString &client, NQ_PROTOCOL_MESSAGE &message);
 
     // A copy of the client table (tests and diagnostics).
     QMap<QString, ClientInfo> clients_snapshot() const;
     // Number of live control sessions.
     int session_count() const;
+    // The counters of a live session; all zero for an unknown id.
+    SessionStats session_stats(int sessId) const;
 
 signals:
     void signal_client_connected(QString client);
@@ -73,6 +85,8 @@ signals:
     void signal_data_send_completed(QSharedPointer<NQ_PROTOCOL_MESSAGE> announcement);
     void signal_data_recv_completed(QString client, QSharedPointer<NQ_PROTOCOL_MESSAGE> request,
                                     QSharedPointer<QByteArray> data);
+    // Reaches every control session; only the session with that id writes the bytes.
+    // send_message posts to its recipients directly instead.
     void signal_send_package(int sessId, QSharedPointer<QByteArray> package);
     void signal_data_session_start(qlonglong sendWorkerId, quint16 port);
     void signal_session_start(QString recvWorker, QString ip_addr, quint16 port);
@@ -90,51 +104,52 @@ public slots:
 protected:
     void incomingConnection(qintptr descriptor) override;
 
-private slots:
-    void on_session_opened(int sessId, QHostAddress peer);
-
 private:
-    // One live control session.
+    // The running objects of one live control session.
     struct SessionEntry
     {
         QThread *thread = nullptr;
         nqClientSession *session = nullptr;
-        QHostAddress peer;            // the connection's real remote address
-        qint64 lastHeardMs = 0;       // on m_clock: when the session last sent something
-        bool refusalLogged = false;   // a refused name takeover has been logged for it
+        std::shared_ptr<nqSessionBacklog> backlog;
     };
 
     void make_workers();
     void stop_workers();
     bool load_tls();
     int next_session_id();
+    // Refuses the connection when its peer holds its share or the table is full and no
+    // unbound session can make room; *evicted gets the session closed to make room.
+    bool admit_connection(const QHostAddress &peer, SessionEntry *evicted, QString *refusal);
+    nqClientSession *make_session(qintptr descriptor, int sessId, const QHostAddress &peer,
+                                  const std::shared_ptr<nqSessionBacklog> &backlog);
+    // Closes the session when no client name has been bound to it by now.
+    void close_if_unbound(int sessId);
     void handle_heartbeat(int sessId, const QJsonObject &body);
     // False when the identify was refused and the session closed.
     bool handle_identify(int sessId, const QJsonObject &body);
     void handle_data_request(int sessId, const QJsonObject &body);
     void deliver(int sessId, const QSharedPointer<NQ_PROTOCOL_MESSAGE> &message);
-    // Takes the session out of the table and unbinds its names; needs m_tableLock held.
-    // Returns the entry and the names that went offline.
+    // Takes the session out of both tables; needs m_tableLock held. *offline gets the names
+    // that went offline.
     SessionEntry take_session_locked(int sessId, QStringList *offline);
     // Cuts a taken session off so it reports nothing more, and stops its thread.
     void close_session(const SessionEntry &entry);
-    bool may_take_over(const SessionEntry &holder, const SessionEntry &claimant) const;
     void set_recv_busy(const QString &name, bool busy);
     void set_send_busy(int id, bool busy);
     void clear_send_busy();
 
     TcpServerParam m_param;
+    nqClientTable m_table;
     QMap<int, SessionEntry> m_sessions;
-    QMap<QString, ClientInfo> m_clients;
     int m_lastSessionId = 0;
-    bool m_overCapLogged = false;
     QString m_lastError;
     QElapsedTimer m_clock;
+    std::shared_ptr<hxLogThrottle> m_warnings;
     bool m_sslReady = false;
     QSslCertificate m_certificate;
     QSslKey m_key;
     QSsl::SslProtocol m_protocol = QSsl::TlsV1_2OrLater;
-    mutable QMutex m_tableLock;   // guards m_sessions and m_clients
+    mutable QMutex m_tableLock;   // guards m_sessions and m_table
     QMutex m_workerLock;          // guards the send workers' busy flags
     QMap<int, QPair<bool, tcpServerSend *>> m_sendWorkers;
     QMap<int, QThread *> m_sendThreads;

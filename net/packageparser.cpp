@@ -4,10 +4,27 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-PackageParser::PackageParser(int maxBodyBytes)
-    : m_maxBodyBytes(maxBodyBytes >= 1 && maxBodyBytes <= nq::kProtocolMaxBodyBytes ? maxBodyBytes
-                                                                                     : nq::kProtocolMaxBodyBytes)
+namespace {
+int validBodyLimit(int maxBodyBytes)
 {
+    return maxBodyBytes >= 1 && maxBodyBytes <= nq::kProtocolMaxBodyBytes ? maxBodyBytes
+                                                                           : nq::kProtocolMaxBodyBytes;
+}
+} // namespace
+
+PackageParser::PackageParser(int maxBodyBytes)
+    : m_maxBodyBytes(validBodyLimit(maxBodyBytes))
+{
+}
+
+void PackageParser::set_max_body_bytes(int maxBodyBytes)
+{
+    m_maxBodyBytes = validBodyLimit(maxBodyBytes);
+}
+
+void PackageParser::set_queued_observer(std::function<void(const NQ_PROTOCOL_MESSAGE &)> observer)
+{
+    m_queuedObserver = std::move(observer);
 }
 
 void PackageParser::reset()
@@ -51,6 +68,8 @@ bool PackageParser::parse_package(const QByteArray &chunk)
         auto message = QSharedPointer<NQ_PROTOCOL_MESSAGE>::create(m_current);
         message->body = doc.object();   // an array gives an empty object
         m_queue.append(message);
+        if (m_queuedObserver)
+            m_queuedObserver(*message);
     }
     m_buffer.remove(0, offset);
     return true;

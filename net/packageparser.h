@@ -8,6 +8,8 @@
 #include <QSharedPointer>
 #include <QString>
 
+#include <functional>
+
 // Cuts a received byte stream into messages, package by package, whatever the pieces the
 // stream arrives in. Used on one thread only (its session's).
 //
@@ -21,6 +23,12 @@ public:
 
     // maxBodyBytes: the largest body accepted, bytes; values outside 1..104857600 mean 104857600.
     explicit PackageParser(int maxBodyBytes = nq::kProtocolMaxBodyBytes);
+
+    // The largest body accepted from the next header on; values outside 1..104857600 mean 104857600.
+    void set_max_body_bytes(int maxBodyBytes);
+    // Called with every message as it is queued, before the next header of the same chunk is
+    // judged, so the owner can change the body limit for what follows at once.
+    void set_queued_observer(std::function<void(const NQ_PROTOCOL_MESSAGE &)> observer);
 
     // Back to expecting a header with an empty buffer; clears the out-of-step mark.
     // Queued messages stay queued.
@@ -63,4 +71,5 @@ private:
     bool m_outOfStep = false;
     QString m_errorText;
     int m_skippedBodies = 0;
+    std::function<void(const NQ_PROTOCOL_MESSAGE &)> m_queuedObserver;
 };

@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <limits>
+
 tcpClientRecv::tcpClientRecv(const QString &name, QObject *parent)
     : QObject(parent)
     , m_name(name)
@@ -30,6 +32,19 @@ void tcpClientRecv::set_recv_task(const QJsonObject &request, qint64 expectedByt
     m_recvBuffer = QByteArray();
 }
 
+void tcpClientRecv::set_deadline_rule(qint64 minBytesPerSecond, int minDeadlineMs)
+{
+    QMutexLocker locker(&m_lock);
+    m_minBytesPerSecond = minBytesPerSecond;
+    m_minDeadlineMs = minDeadlineMs;
+}
+
+qint64 tcpClientRecv::transfer_deadline_ms(qint64 expectedBytes, qint64 minBytesPerSecond, int minDeadlineMs)
+{
+    const qint64 atMinimumRate = minBytesPerSecond > 0 ? qMax<qint64>(0, expectedBytes) * 1000 / minBytesPerSecond : 0;
+    return qMax<qint64>(minDeadlineMs, atMinimumRate);
+}
+
 void tcpClientRecv::on_session_start(QString uuid, QString ip_addr, quint16 port)
 {
     if (uuid != m_name)
@@ -43,8 +58,11 @@ void tcpClientRecv::on_session_start(QString uuid, QString ip_addr, quint16 port
         m_transferTimer = new QTimer(this);
         m_transferTimer->setSingleShot(true);
         m_transferTimer->setInterval(nq::kTransferIdleMs);
+        m_deadlineTimer = new QTimer(this);
+        m_deadlineTimer->setSingleShot(true);
         connect(m_connectTimer, &QTimer::timeout, this, &tcpClientRecv::on_connect_timeout);
         connect(m_transferTimer, &QTimer::timeout, this, &tcpClientRecv::on_transfer_timeout);
+        connect(m_deadlineTimer, &QTimer::timeout, this, &tcpClientRecv::on_deadline_timeout);
         connect(m_socket, &QTcpSocket::connected, this, &tcpClientRecv::on_connected, Qt::DirectConnection);
         connect(m_socket, &QTcpSocket::readyRead, this, &tcpClientRecv::on_ready_read, Qt::DirectConnection);
         connect(m_socket, &QTcpSocket::disconnected, this, &tcpClientRecv::on_disconnected, Qt::DirectConnection);
@@ -53,11 +71,14 @@ void tcpClientRecv::on_session_start(QString uuid, QString ip_addr, quint16 port
     }
     if (m_active)
         abort_session();
+    qint64 deadlineMs = 0;
     {
         QMutexLocker locker(&m_lock);
         m_active = true;
         m_connected = false;
+        deadlineMs = transfer_deadline_ms(m_expected, m_minBytesPerSecond, m_minDeadlineMs);
     }
+    m_deadlineTimer->start(int(qMin<qint64>(deadlineMs, std::numeric_limits<int>::max())));
     m_connectTimer->start();
     m_socket->connectToHost(ip_addr, port, QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
 }
@@ -112,6 +133,14 @@ void tcpClientRecv::on_transfer_timeout()
     abort_session();
 }
 
+void tcpClientRecv::on_deadline_timeout()
+{
+    qCDebug(hxNetLog).noquote() << hxNetEntry("tcpClientRecv::on_deadline_timeout",
+                                              QStringLiteral("Worker %1: the transfer missed its deadline; aborted")
+                                                  .arg(m_name));
+    abort_session();
+}
+
 void tcpClientRecv::on_socket_error(QAbstractSocket::SocketError err)
 {
     qCDebug(hxNetLog).noquote() << hxNetEntry("tcpClientRecv::on_socket_error",
@@ -133,6 +162,7 @@ void tcpClientRecv::abort_session()
         m_active = false;
         m_connectTimer->stop();
         m_transferTimer->stop();
+        m_deadlineTimer->stop();
         if (m_socket->state() == QAbstractSocket::ConnectedState || m_socket->bytesAvailable() > 0)
             take_available_bytes();
         // A block counts only when the client's data port was reached.

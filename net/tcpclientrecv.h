@@ -30,6 +30,14 @@ public:
     // Thread-safe.
     void set_recv_task(const QJsonObject &request, qint64 expectedBytes);
 
+    // Every transfer must be over within the time its announced size takes at
+    // minBytesPerSecond, and gets at least minDeadlineMs; a peer that trickles its bytes would
+    // otherwise hold the worker, since every read restarts the idle timer. Thread-safe; applies
+    // from the next transfer on.
+    void set_deadline_rule(qint64 minBytesPerSecond, int minDeadlineMs);
+    // The overall time a transfer of expectedBytes gets under that rule, milliseconds.
+    static qint64 transfer_deadline_ms(qint64 expectedBytes, qint64 minBytesPerSecond, int minDeadlineMs);
+
     // Ends the transfer in progress: a block that has arrived whole is reported with
     // signal_data_recv_completed, then sgException frees the worker. Without a transfer in
     // progress it does nothing. Runs on the worker's thread.
@@ -43,6 +51,8 @@ signals:
 public slots:
     void on_connect_timeout();
     void on_transfer_timeout();
+    // The transfer's overall time is up (see set_deadline_rule).
+    void on_deadline_timeout();
     // Only the worker named uuid acts: connects to ip_addr:port for the prepared transfer.
     void on_session_start(QString uuid, QString ip_addr, quint16 port);
     void on_connected();
@@ -58,7 +68,10 @@ private:
     QTcpSocket *m_socket = nullptr;
     QTimer *m_transferTimer = nullptr;
     QTimer *m_connectTimer = nullptr;
+    QTimer *m_deadlineTimer = nullptr;
     QMutex m_lock;   // guards the transfer fields below
+    qint64 m_minBytesPerSecond = 1024 * 1024;
+    int m_minDeadlineMs = 10000;
     qint64 m_expected = 0;
     qint64 m_received = 0;
     QJsonObject m_task;
