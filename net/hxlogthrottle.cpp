@@ -39,7 +39,8 @@ bool hxLogThrottle::allow(const QString &key, int *heldBack)
 void hxLogThrottle::warn(const char *tag, const QString &peer, const QString &text)
 {
     int heldBack = 0;
-    if (!allow(peer, &heldBack))
+    // Per peer and kind of warning, so a repeated one never hides another.
+    if (!allow(QLatin1String(tag) + QLatin1Char('|') + peer, &heldBack))
         return;
     const QString line =
         heldBack > 0 ? QStringLiteral("%1 (%2 more about %3 held back)").arg(text).arg(heldBack).arg(peer) : text;

@@ -5,7 +5,7 @@
 #include <QMutex>
 #include <QString>
 
-// Holds back repeated warnings: one line per key (a peer address) and interval. Lines held
+// Holds back repeated warnings: one line per key (a peer address and a kind) and interval. Lines held
 // back are counted, and the count goes out with the next line that is let through, so a
 // flood of refused connections costs one line per peer and interval. Thread-safe.
 class hxLogThrottle
@@ -18,8 +18,8 @@ public:
     // lines held back for key since the last one let through.
     bool allow(const QString &key, int *heldBack);
 
-    // Writes a warning of the network classes (tag, line break, text) unless one for peer was
-    // written less than the interval ago; adds how many were held back in between.
+    // Writes a warning of the network classes (tag, line break, text) unless one with this tag
+    // for peer was written less than the interval ago; adds how many were held back in between.
     void warn(const char *tag, const QString &peer, const QString &text);
 
 private:

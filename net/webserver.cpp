@@ -2,6 +2,7 @@
 
 #include "hxglobalconfig.h"
 #include "hxlistenaddress.h"
+#include "hxlogthrottle.h"
 #include "hxnetlog.h"
 
 #include <QWebSocket>
@@ -25,6 +26,8 @@ WebServer::WebServer(QObject *parent)
     : QObject(parent)
     , m_server(new QWebSocketServer(QStringLiteral("WebServer"), QWebSocketServer::NonSecureMode, this))
     , m_maxMessageBytes(quint64(NetworkPara().webSocketMaxMessageBytes))
+    , m_maxUnsentBytes(NetworkPara().webSocketMaxUnsentBytes)
+    , m_warnings(std::make_unique<hxLogThrottle>(NetworkPara().peerWarningIntervalMs))
 {
     qRegisterMetaType<QWebSocket *>("QWebSocket*");
     connect(m_server, &QWebSocketServer::newConnection, this, &WebServer::onNewConnection);
@@ -47,6 +50,9 @@ bool WebServer::startServer(quint16 port, MessageCallback callback)
     if (callback)
         m_callback = std::move(callback);
     m_maxMessageBytes = configuredMaxMessageBytes();
+    const NetworkPara &network = hxGlobalConfig::instance()->network;
+    m_maxUnsentBytes = network.webSocketMaxUnsentBytes;
+    m_warnings = std::make_unique<hxLogThrottle>(network.peerWarningIntervalMs);
 
     const QString host = hxGlobalConfig::instance()->network.webSocketListenAddress;
     QHostAddress address;
@@ -74,9 +80,24 @@ bool WebServer::stopServer()
 void WebServer::sendToAll(const QByteArray &bytes)
 {
     const QString text = QString::fromUtf8(bytes.constData());
-    for (QWebSocket *client : qAsConst(m_clients)) {
-        if (client)
-            client->sendTextMessage(text);
+    // A copy: dropping a client takes it out of the list.
+    const QList<QWebSocket *> clients = m_clients;
+    for (QWebSocket *client : clients) {
+        if (!client)
+            continue;
+        // One message passes whatever its size; more than the cap waiting means the peer does not read.
+        const qint64 unsent = client->bytesToWrite();
+        if (unsent > 0 && unsent + text.size() > m_maxUnsentBytes) {
+            m_warnings->warn("WebServer::sendToAll", client->peerAddress().toString(),
+                             QStringLiteral("Client %1:%2 does not read: %3 bytes unsent, more than %4; dropping it")
+                                 .arg(client->peerAddress().toString())
+                                 .arg(client->peerPort())
+                                 .arg(unsent)
+                                 .arg(m_maxUnsentBytes));
+            client->abort();
+            continue;
+        }
+        client->sendTextMessage(text);
     }
 }
 

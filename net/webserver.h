@@ -6,8 +6,10 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QWebSocket;
+class hxLogThrottle;
 class QWebSocketServer;
 
 // A plain (non-TLS) WebSocket server on the owner's thread: keeps the connected clients,
@@ -31,7 +33,9 @@ public:
     bool startServer(quint16 port, MessageCallback callback);
     // Stops listening (clients stay connected), emits sgConnected(false) and returns true.
     bool stopServer();
-    // Sends the bytes, read as UTF-8 up to a NUL byte, as one text message to every client.
+    // Sends the bytes, read as UTF-8 up to a NUL byte, as one text message to every client. A
+    // client that has more than webSocketMaxUnsentBytes waiting unsent (it does not read) is
+    // dropped instead, with one log line, rather than the station's memory.
     void sendToAll(const QByteArray &bytes);
     int clientCount() const;
 
@@ -54,4 +58,6 @@ private:
     QList<QWebSocket *> m_clients;
     MessageCallback m_callback;
     quint64 m_maxMessageBytes;
+    qint64 m_maxUnsentBytes;
+    std::unique_ptr<hxLogThrottle> m_warnings;
 };

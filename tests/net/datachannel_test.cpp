@@ -1,6 +1,7 @@
 #include "casename.h"
 #include "nettestsupport.h"
 #include "serverfixture.h"
+#include "tcpclientrecv.h"
 #include "tcpserversend.h"
 
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -290,6 +292,45 @@ TEST_F(DataChannel, RequestsBeyondTheFiveWorkersAreDroppedUntilOneIsFree)
     runSentinel(ctl);
     EXPECT_EQ(dropped.accepted(), 0);
     EXPECT_EQ(completions.size(), 1);
+}
+
+// Five peers sending a byte every 300 ms held all five workers, since each read restarted
+// the idle timer: every later request was dropped.
+TEST_F(DataChannel, TricklingPeersLoseTheirWorkersAtTheTransferDeadline)
+{
+    param.network.transferMinDeadlineMs = 1500;
+    startServer();
+    FrameClient *ctl = bindClient("ctl");
+    std::vector<std::unique_ptr<DataPeer>> peers;
+    std::vector<QTcpSocket *> trickling;
+    for (int i = 0; i < 5; ++i) {
+        peers.push_back(std::make_unique<DataPeer>());
+        ctl->send(dataRequest(peers.back()->port(), 1000));
+        trickling.push_back(peers.back()->accept());
+        ASSERT_TRUE(trickling.back());
+    }
+    QTimer trickle;
+    QObject::connect(&trickle, &QTimer::timeout, [&trickling] {
+        for (QTcpSocket *socket : trickling)
+            socket->write("x");
+    });
+    trickle.start(300);
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(trickling.begin(), trickling.end(),
+                           [](QTcpSocket *socket) { return socket->state() == QAbstractSocket::UnconnectedState; });
+    }));
+    runSentinel(ctl);
+    EXPECT_EQ(completions.size(), 1);
+}
+
+TEST(TransferDeadline, AnnouncedSizeAtTheMinimumRateButNeverLessThanTheMinimum)
+{
+    constexpr qint64 kMiB = 1024 * 1024;
+    EXPECT_EQ(tcpClientRecv::transfer_deadline_ms(0, kMiB, 10000), 10000);
+    EXPECT_EQ(tcpClientRecv::transfer_deadline_ms(-1, kMiB, 10000), 10000);
+    EXPECT_EQ(tcpClientRecv::transfer_deadline_ms(5 * kMiB, kMiB, 10000), 10000);
+    EXPECT_EQ(tcpClientRecv::transfer_deadline_ms(100 * kMiB, kMiB, 10000), 100000);
+    EXPECT_EQ(tcpClientRecv::transfer_deadline_ms(2147483647, kMiB, 10000), 2147483647LL * 1000 / kMiB);
 }
 
 class SendWorker : public testing::Test

@@ -5,6 +5,10 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 {
     return QTest::qWaitFor(condition, timeoutMs);
@@ -58,4 +62,32 @@ quint16 RawTestClient::localPort() const
 QTcpSocket &RawTestClient::socket()
 {
     return m_socket;
+}
+
+NonReadingSocket::NonReadingSocket(quint16 port)
+{
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int small = 4096;
+    ::setsockopt(m_fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    m_connected = ::connect(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+}
+
+NonReadingSocket::~NonReadingSocket()
+{
+    ::close(m_fd);
+}
+
+bool NonReadingSocket::send(const QByteArray &bytes)
+{
+    for (int at = 0; m_connected && at < bytes.size();) {
+        const ssize_t sent = ::send(m_fd, bytes.constData() + at, size_t(bytes.size() - at), MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        at += int(sent);
+    }
+    return m_connected;
 }

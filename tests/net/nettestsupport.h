@@ -37,3 +37,22 @@ public:
 private:
     QTcpSocket m_socket;
 };
+
+// A loopback TCP client on a plain system socket that never reads what it is sent, with a
+// small receive buffer so the sender's side fills quickly. Sends block; no event loop needed.
+class NonReadingSocket
+{
+public:
+    explicit NonReadingSocket(quint16 port);
+    ~NonReadingSocket();
+    NonReadingSocket(const NonReadingSocket &) = delete;
+    NonReadingSocket &operator=(const NonReadingSocket &) = delete;
+
+    bool connected() const { return m_connected; }
+    // Sends all bytes; false when the connection is gone.
+    bool send(const QByteArray &bytes);
+
+private:
+    int m_fd = -1;
+    bool m_connected = false;
+};

@@ -2,47 +2,15 @@
 #include "nettestsupport.h"
 #include "serverfixture.h"
 #include "tempappdir.h"
+#include "tlsfiles.h"
+#include "qtmessageguard.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QSslSocket>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-// A self-signed certificate for 127.0.0.1 and its key, made once per test binary.
-class TlsFiles
-{
-public:
-    static TlsFiles &instance()
-    {
-        static TlsFiles files;
-        return files;
-    }
-    QString certificatePath() const { return m_dir.filePath("server.crt"); }
-    QString keyPath() const { return m_dir.filePath("server.key"); }
-    QSslCertificate certificate() const
-    {
-        QFile file(certificatePath());
-        file.open(QIODevice::ReadOnly);
-        return QSslCertificate(file.readAll(), QSsl::Pem);
-    }
-    bool ok() const { return m_ok; }
-
-private:
-    TlsFiles()
-    {
-        QProcess openssl;
-        openssl.start("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj",
-                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", keyPath(),
-                                  "-out", certificatePath()});
-        m_ok = openssl.waitForFinished(60000) && openssl.exitStatus() == QProcess::NormalExit &&
-               openssl.exitCode() == 0;
-    }
-    QTemporaryDir m_dir;
-    bool m_ok = false;
-};
 
 class TlsServer : public ServerFixture
 {
@@ -85,6 +53,50 @@ TEST_F(TlsServer, PlainClientGetsNoSessionOnATlsServer)
     ASSERT_TRUE(plain.waitForDisconnect());
     EXPECT_TRUE(received.isEmpty());
     EXPECT_EQ(boundSession("plain"), 0);
+}
+
+TEST_F(TlsServer, HandshakeNotDoneInTimeEndsTheConnectionWithALogLine)
+{
+    param.network.tlsHandshakeTimeoutMs = 300;
+    param.network.bindTimeoutMs = 60000;
+    start();
+    QtMessageGuard guard({"never watched"});
+    FrameClient silent;   // connects in plain TCP and says nothing
+    ASSERT_TRUE(silent.connectTo(port));
+    ASSERT_TRUE(silent.waitForDisconnect());
+    ASSERT_TRUE(waitUntil([&] { return nq()->session_count() == 0; }));
+    EXPECT_EQ(guard.messages().filter("TLS handshake not done within 300 ms").size(), 1)
+        << guard.messages().join('\n').toStdString();
+}
+
+TEST_F(TlsServer, FailedHandshakeIsLogged)
+{
+    start();
+    QtMessageGuard guard({"never watched"});
+    FrameClient plain;
+    ASSERT_TRUE(plain.connectTo(port));
+    plain.heartbeat("plain");
+    ASSERT_TRUE(plain.waitForDisconnect());
+    EXPECT_TRUE(waitUntil([&] { return !guard.messages().filter("TLS handshake failed").isEmpty(); }))
+        << guard.messages().join('\n').toStdString();
+}
+
+// A key of another certificate made the server listen and then hang every handshake, silently.
+TEST(TlsKeyCheck, KeyOfAnotherCertificateMeansNoListeningAndACriticalLine)
+{
+    ASSERT_TRUE(TlsFiles::instance().ok());
+    TcpServerParam param;
+    param.host = "127.0.0.1";
+    param.port = 0;
+    param.useSsl = true;
+    param.network.tlsCertificate = TlsFiles::instance().certificatePath();
+    param.network.tlsKey = TlsFiles::instance().otherKeyPath();
+    QtMessageGuard guard({"never watched"});
+    hxTcpServer server(param);
+    EXPECT_FALSE(server.IStartServer());
+    EXPECT_FALSE(server.server()->isListening());
+    EXPECT_EQ(guard.messages().filter("does not belong to the certificate").size(), 1)
+        << guard.messages().join('\n').toStdString();
 }
 
 TEST_F(TlsServer, RelativeFilePathsLieInTheApplicationDirectory)

@@ -139,6 +139,34 @@ TEST_F(WebServerTest, OversizeMessageClosesOnlyThatConnection)
     EXPECT_EQ(deliveries.front().bytes.size(), kTestMaxMessageBytes);
 }
 
+// A client that never read grew the station by everything sent to all.
+TEST_F(WebServerTest, ClientThatNeverReadsIsDroppedAndTheOthersAreServed)
+{
+    constexpr int kTexts = 40;
+    hxGlobalConfig::instance()->network.webSocketMaxUnsentBytes = 1024 * 1024;
+    ASSERT_TRUE(server.stopServer());
+    ASSERT_TRUE(server.startServer(port, {}));
+    QtMessageGuard reported({"never watched"});
+    // Completes the opening handshake, then never reads.
+    NonReadingSocket slow(port);
+    ASSERT_TRUE(slow.send(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\n"
+                                         "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                         "Sec-WebSocket-Version: 13\r\n\r\n")
+                              .arg(port)
+                              .toLatin1()));
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 1; }));
+    WebClient fast;
+    openClient(fast);
+    const QByteArray text(256 * 1024, 'w');
+    for (int i = 0; i < kTexts; ++i) {
+        server.sendToAll(text);
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return fast.texts.size() == kTexts; }, 60000)) << fast.texts.size();
+    EXPECT_EQ(reported.messages().filter("does not read").size(), 1) << reported.messages().join('\n').toStdString();
+}
+
 TEST_F(WebServerTest, DisconnectReportsTheClientAndLowersTheCount)
 {
     QSignalSpy info(&server, &WebServer::sgClientInfo);
