@@ -106,6 +106,27 @@ protected:
                          });
     }
 
+    // Occupies all five receive workers with transfers of `announced` bytes whose peers send a
+    // byte every everyMs and never close; the sockets of those peers go to `trickling`.
+    void occupyWorkersWithTrickles(FrameClient *ctl, double announced, int everyMs)
+    {
+        for (int i = 0; i < 5; ++i) {
+            tricklePeers.push_back(std::make_unique<DataPeer>());
+            ctl->send(dataRequest(tricklePeers.back()->port(), announced));
+            trickling.push_back(tricklePeers.back()->accept());
+            ASSERT_TRUE(trickling.back());
+        }
+        QObject::connect(&trickle, &QTimer::timeout, [this] {
+            for (QTcpSocket *socket : trickling)
+                socket->write("x");
+        });
+        trickle.start(everyMs);
+    }
+
+    std::vector<std::unique_ptr<DataPeer>> tricklePeers;
+    std::vector<QTcpSocket *> trickling;
+    QTimer trickle;
+
     // A transfer that must complete: three bytes on a fresh data port. Shows that requests
     // handled before it are done with.
     void runSentinel(FrameClient *ctl)
@@ -265,29 +286,16 @@ TEST_F(DataChannel, RequestsBeyondTheFiveWorkersAreDroppedUntilOneIsFree)
 {
     startServer();
     FrameClient *ctl = bindClient("ctl");
-    std::vector<std::unique_ptr<DataPeer>> peers;
-    std::vector<QTcpSocket *> held;
-    for (int i = 0; i < 5; ++i) {
-        peers.push_back(std::make_unique<DataPeer>());
-        ctl->send(dataRequest(peers.back()->port(), 1000000));
-        held.push_back(peers.back()->accept());
-        ASSERT_TRUE(held.back());
-    }
     // A trickle of bytes keeps every worker busy, however long the checks below take.
-    QTimer trickle;
-    QObject::connect(&trickle, &QTimer::timeout, [&held] {
-        for (QTcpSocket *socket : held)
-            socket->write("x");
-    });
-    trickle.start(200);
+    occupyWorkersWithTrickles(ctl, 1000000, 200);
 
     DataPeer dropped;
     ctl->send(dataRequest(dropped.port(), 1));
     QTest::qWait(300);
     EXPECT_EQ(dropped.accept(0), nullptr);
 
-    held.front()->disconnectFromHost();
-    held.erase(held.begin());
+    trickling.front()->disconnectFromHost();
+    trickling.erase(trickling.begin());
     QTest::qWait(100);
     runSentinel(ctl);
     EXPECT_EQ(dropped.accepted(), 0);
@@ -301,20 +309,7 @@ TEST_F(DataChannel, TricklingPeersLoseTheirWorkersAtTheTransferDeadline)
     param.network.transferMinDeadlineMs = 1500;
     startServer();
     FrameClient *ctl = bindClient("ctl");
-    std::vector<std::unique_ptr<DataPeer>> peers;
-    std::vector<QTcpSocket *> trickling;
-    for (int i = 0; i < 5; ++i) {
-        peers.push_back(std::make_unique<DataPeer>());
-        ctl->send(dataRequest(peers.back()->port(), 1000));
-        trickling.push_back(peers.back()->accept());
-        ASSERT_TRUE(trickling.back());
-    }
-    QTimer trickle;
-    QObject::connect(&trickle, &QTimer::timeout, [&trickling] {
-        for (QTcpSocket *socket : trickling)
-            socket->write("x");
-    });
-    trickle.start(300);
+    occupyWorkersWithTrickles(ctl, 1000, 300);
     ASSERT_TRUE(waitUntil([&] {
         return std::all_of(trickling.begin(), trickling.end(),
                            [](QTcpSocket *socket) { return socket->state() == QAbstractSocket::UnconnectedState; });
