@@ -124,8 +124,9 @@ nqClientTable::HeartbeatOutcome nqClientTable::heartbeat(int sessId, const QJson
     Session &self = *selfIt;
     auto client = m_clients.find(outcome.name);
     if (client == m_clients.end()) {
-        // With known clients configured, only those names bind.
-        if (!ip.isEmpty() && m_knownNames.isEmpty()) {
+        // With known clients configured, only those names bind. A nameless entry would come
+        // first in name order and hide the session's real name, so its messages were dropped.
+        if (!ip.isEmpty() && !outcome.name.isEmpty() && m_knownNames.isEmpty()) {
             ClientInfo info;
             info.name = outcome.name;
             info.ip = ip;

@@ -55,6 +55,24 @@ TEST_F(MessageServer, HeartbeatWithoutAddressEntersNoClient)
     EXPECT_FALSE(nq()->clients_snapshot().contains("nameless"));
 }
 
+// A nameless entry came first in name order and hid the session's real name: all its
+// messages were dropped.
+TEST_F(MessageServer, HeartbeatWithoutANameEntersNoClientAndHidesNoLaterName)
+{
+    start();
+    FrameClient *client = connectClient();
+    client->heartbeat(QString());
+    FrameClient *probe = bindClient("probe");
+    probe->send(kCommand);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+    EXPECT_FALSE(nq()->clients_snapshot().contains(QString()));
+    client->heartbeat("named");
+    ASSERT_TRUE(waitUntil([&] { return boundSession("named") != 0; }));
+    client->send(kCommand);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 2; }));
+    EXPECT_EQ(received.back().first, "named");
+}
+
 TEST_F(MessageServer, SendsToOneNameOrToAllBoundSessionsAndDropsUnboundTraffic)
 {
     start();
