@@ -1,0 +1,73 @@
+#include "csvexport.h"
+
+#include "tempappdir.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct FieldCase
+{
+    const char *description;
+    QString value;
+    QString field;
+};
+
+void PrintTo(const FieldCase &c, std::ostream *out)
+{
+    *out << c.description;
+}
+
+class CsvFieldTest : public ::testing::TestWithParam<FieldCase>
+{
+};
+
+TEST_P(CsvFieldTest, OneValueBecomesOneField)
+{
+    ReportTable table;
+    table.headers = QStringList{"a", "b"};
+    table.rows << QVariantList{GetParam().value, 1};
+    EXPECT_EQ(csvText(table), "a,b\r\n" + GetParam().field + ",1\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Quoting, CsvFieldTest,
+    ::testing::Values(FieldCase{"plain text stays", "A17", "A17"},
+                      FieldCase{"Chinese text stays", "检测功能开启", "检测功能开启"},
+                      FieldCase{"empty stays empty", "", ""},
+                      FieldCase{"a comma is quoted", "(12,34)", "\"(12,34)\""},
+                      FieldCase{"quotes are doubled", "say \"NG\"", "\"say \"\"NG\"\"\""},
+                      FieldCase{"a line break is quoted", "line1\nline2", "\"line1\nline2\""},
+                      FieldCase{"a carriage return is quoted", "a\rb", "\"a\rb\""}));
+
+TEST(CsvExportTest, TheThumbnailColumnIsLeftOut)
+{
+    ReportTable table;
+    table.headers = QStringList{"型号", "缩略图", "时间"};
+    table.thumbnailColumn = 1;
+    table.rows << QVariantList{"A17", QByteArray("\xFF\xD8jpeg", 6), "2024-03-01 08:00:00"};
+    table.rows << QVariantList{"B20", QByteArray(), "2024-03-01 09:00:00"};
+    EXPECT_EQ(csvText(table), "型号,时间\r\nA17,2024-03-01 08:00:00\r\nB20,2024-03-01 09:00:00\r\n");
+}
+
+TEST(CsvExportTest, TheFileIsUtf8WithAByteOrderMarkAndAFailedWriteIsReported)
+{
+    TempAppDir dir;
+    ReportTable table;
+    table.headers = QStringList{"型号"};
+    table.rows << QVariantList{"A17"};
+    const QString path = dir.filePath("out.csv");
+    QString error;
+    ASSERT_TRUE(writeCsvFile(path, table, &error)) << error.toStdString();
+    EXPECT_EQ(dir.readFile("out.csv"), QByteArray("\xEF\xBB\xBF") + QString("型号\r\nA17\r\n").toUtf8());
+
+    EXPECT_FALSE(writeCsvFile(dir.filePath("no/such/folder/out.csv"), table, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
