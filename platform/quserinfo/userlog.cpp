@@ -1,0 +1,3 @@
+#include "userlog.h"
+
+Q_LOGGING_CATEGORY(hxUserLog, "hx.user", QtWarningMsg)
