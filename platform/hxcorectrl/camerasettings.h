@@ -1,0 +1,19 @@
+#pragma once
+
+#include "corectrlmoduleconstants.h"
+
+#include <QString>
+
+// One camera as "config/camera.json" describes it.
+struct CameraSettings
+{
+    QString serial;       // the identifier the station names the camera by
+    QString displayName;
+    int kind = CoreCtrlConstants::kVirtualCameraKind;
+    QString folder;       // picture folder of a virtual camera; relative to the application directory or absolute
+    int pixelFormat = CoreCtrlConstants::kPixelFormatGray8;
+    int exposure = 0;
+    int gain = 0;
+    int width = 0;        // pixels; pictures keep their own size
+    int height = 0;
+};

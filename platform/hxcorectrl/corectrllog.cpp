@@ -1,0 +1,3 @@
+#include "corectrllog.h"
+
+Q_LOGGING_CATEGORY(hxCoreCtrlLog, "hx.corectrl", QtWarningMsg)

@@ -1,0 +1,117 @@
+#include "framerecognizer.h"
+
+#include "corectrllog.h"
+#include "corectrlmoduleconstants.h"
+#include "resultpicture.h"
+
+#include "compareconstants.h"
+#include "framerecognition.h"
+#include "icomparemodel.h"
+#include "imagecomparemodel.h"
+#include "wheelmodel.h"
+
+#include <QElapsedTimer>
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+const QString kModelName = QStringLiteral("modeName");
+const QString kMinDistance = QStringLiteral("minDis");
+const QString kScore = QStringLiteral("score");
+const QString kDiameter = QStringLiteral("diameter");
+const QString kThickness = QStringLiteral("thickness");
+const QString kRunTime = QStringLiteral("runTime");
+const QString kResultPicture = QStringLiteral("pixResult");
+
+// The frame as an 8-bit grey matrix: a view of a GRAY8 frame's pixels, a converted copy of any other.
+cv::Mat greyFrame(const QImage &frame)
+{
+    if (frame.format() == QImage::Format_Grayscale8) {
+        return cv::Mat(frame.height(), frame.width(), CV_8UC1, const_cast<uchar *>(frame.constBits()),
+                       static_cast<size_t>(frame.bytesPerLine()));
+    }
+    const QImage colour = frame.convertToFormat(QImage::Format_RGB32);
+    if (colour.isNull())
+        return cv::Mat();
+    const cv::Mat bgra(colour.height(), colour.width(), CV_8UC4, const_cast<uchar *>(colour.constBits()),
+                       static_cast<size_t>(colour.bytesPerLine()));
+    cv::Mat grey;
+    cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
+    return grey;
+}
+
+double seconds(const QElapsedTimer &started)
+{
+    return static_cast<double>(started.nsecsElapsed()) / 1e9;
+}
+
+// The winner's ring and angle drawn on the frame.
+QImage winnerPicture(const QImage &frame, const cv::Mat &grey, ICompareModel *model)
+{
+    double inner = 0.0;
+    double outer = 0.0;
+    if (!ringShares(model->getMaskImage(), &inner, &outer))
+        return frame.convertToFormat(QImage::Format_RGB32);
+    double angle = NAN;
+    if (auto *detailed = dynamic_cast<ImageCompareModel *>(model)) {
+        const CompareDetail detail =
+            detailed->compareInDetail(grey, nullptr, CompareConstants::kSearchLevels, true, 0, 0.0, 0.0);
+        // A distance served from the cache comes without its angle.
+        if (detail.outerAngle != -DBL_MAX)
+            angle = detail.outerAngle;
+    }
+    return resultPicture(frame, inner, outer, angle);
+}
+
+} // namespace
+
+namespace FrameRecognizer {
+
+QVariantMap recognize(const QImage &frame, const QVector<RecognitionCandidate> &candidates,
+                      const QElapsedTimer &started)
+{
+    const cv::Mat grey = greyFrame(frame);
+    if (grey.empty() || candidates.isEmpty())
+        return noMatch(started);
+    std::vector<ICompareModel *> models;
+    models.reserve(static_cast<size_t>(candidates.size()));
+    for (const RecognitionCandidate &candidate : candidates)
+        models.push_back(candidate.model);
+    const FrameRecognition found = recognizeFrame(grey, models);
+    if (found.model < 0)
+        return noMatch(started);
+
+    const RecognitionCandidate &winner = candidates[found.model];
+    const double threshold = winner.model->getDisThre();
+    // A threshold of 0 accepts only a perfect match.
+    const double score = threshold > 0.0 ? std::clamp(1.0 - found.distance / threshold, 0.0, 1.0) : 1.0;
+    const QImage picture = winnerPicture(frame, grey, winner.model);
+    return QVariantMap{
+        {kModelName, winner.name},
+        {kMinDistance, found.distance},
+        {kScore, score},
+        {kDiameter, winner.entry->getDiameter()},
+        {kThickness, winner.entry->getHeight()},
+        {kRunTime, seconds(started)},
+        {kResultPicture, picture},
+    };
+}
+
+QVariantMap noMatch(const QElapsedTimer &started)
+{
+    return QVariantMap{
+        {kModelName, QString()},
+        {kMinDistance, CoreCtrlConstants::kNoDistance},
+        {kScore, 0.0},
+        {kDiameter, 0.0},
+        {kThickness, 0.0},
+        {kRunTime, seconds(started)},
+        {kResultPicture, QImage()},
+    };
+}
+
+} // namespace FrameRecognizer

@@ -1,0 +1,322 @@
+#include "hxcorectrl.h"
+
+#include "cameraconfigfile.h"
+#include "corectrllog.h"
+#include "framerecognizer.h"
+#include "picturefolder.h"
+
+#include "hxapppaths.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+namespace {
+
+const QString kSourcePicture = QStringLiteral("srcImage");
+const QString kRecognition = QStringLiteral("result");
+
+} // namespace
+
+hxCoreCtrl::hxCoreCtrl(QString appDir)
+    : m_appDir(std::move(appDir))
+{
+}
+
+hxCoreCtrl::~hxCoreCtrl()
+{
+    shutdown();
+}
+
+QStringList hxCoreCtrl::cameraList()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QStringList serials;
+    for (const Camera &camera : qAsConst(m_cameras))
+        serials << camera.settings.serial;
+    return serials;
+}
+
+bool hxCoreCtrl::triggerCameras(const QStringList &cameras)
+{
+    QStringList triggered;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const QString &serial : cameras) {
+            const Camera *camera = find("triggerCameras", serial);
+            if (!camera)
+                continue;
+            if (camera->state != CoreCtrlConstants::kStateRunning) {
+                qCWarning(hxCoreCtrlLog).noquote() << "triggerCameras: the camera" << serial
+                                                   << "is not running; the trigger is ignored";
+                continue;
+            }
+            triggered << serial;
+        }
+    }
+    bool queued = triggered.size() == cameras.size();
+    for (const QString &serial : qAsConst(triggered)) {
+        if (!m_worker.post([this, serial] { runJob(serial); })) {
+            qCWarning(hxCoreCtrlLog).noquote() << "triggerCameras: the module is shut down; no trigger of" << serial;
+            queued = false;
+        }
+    }
+    return queued;
+}
+
+QMap<QString, QString> hxCoreCtrl::cameraDisplayNames()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    QMap<QString, QString> names;
+    for (const Camera &camera : qAsConst(m_cameras))
+        names.insert(camera.settings.serial, camera.settings.displayName);
+    return names;
+}
+
+bool hxCoreCtrl::getCameraInfo(const QString &serial, CamInfo *info)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Camera *camera = find("getCameraInfo", serial);
+    if (!camera || !info)
+        return false;
+    const CameraSettings &settings = camera->settings;
+    info->kind = settings.kind;
+    info->width = settings.width;
+    info->height = settings.height;
+    info->pixelFormat = settings.pixelFormat;
+    info->path = settings.folder;
+    info->exposure = settings.exposure;
+    info->gain = settings.gain;
+    info->state = camera->state;
+    return true;
+}
+
+bool hxCoreCtrl::openCamera(const QString &serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera *camera = find("openCamera", serial);
+    if (!camera)
+        return false;
+    if (camera->settings.kind != CoreCtrlConstants::kVirtualCameraKind) {
+        qCWarning(hxCoreCtrlLog,
+                  "openCamera: no driver for camera %s of kind %d; only virtual cameras (kind %d) run here",
+                  qUtf8Printable(serial), camera->settings.kind, CoreCtrlConstants::kVirtualCameraKind);
+        return false;
+    }
+    if (camera->state != CoreCtrlConstants::kStateRunning)
+        camera->state = CoreCtrlConstants::kStateOpened;
+    return true;
+}
+
+bool hxCoreCtrl::closeCamera(const QString &serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera *camera = find("closeCamera", serial);
+    if (!camera)
+        return false;
+    camera->state = CoreCtrlConstants::kStateClosed;
+    return true;
+}
+
+bool hxCoreCtrl::startCamera(const QString &serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera *camera = find("startCamera", serial);
+    if (!camera)
+        return false;
+    if (camera->state != CoreCtrlConstants::kStateOpened && camera->state != CoreCtrlConstants::kStateRunning) {
+        qCWarning(hxCoreCtrlLog).noquote() << "startCamera: the camera" << serial << "is not open";
+        return false;
+    }
+    camera->state = CoreCtrlConstants::kStateRunning;
+    return true;
+}
+
+bool hxCoreCtrl::setImageWidth(const QString &serial, int *width)
+{
+    return setValue("setImageWidth", serial, width, &CameraSettings::width);
+}
+
+bool hxCoreCtrl::setImageHeight(const QString &serial, int *height)
+{
+    return setValue("setImageHeight", serial, height, &CameraSettings::height);
+}
+
+bool hxCoreCtrl::setGain(const QString &serial, int *gain)
+{
+    return setValue("setGain", serial, gain, &CameraSettings::gain);
+}
+
+bool hxCoreCtrl::setExposure(const QString &serial, int *exposure)
+{
+    return setValue("setExposure", serial, exposure, &CameraSettings::exposure);
+}
+
+bool hxCoreCtrl::saveCameraConfig()
+{
+    QVector<CameraSettings> cameras;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Camera &camera : qAsConst(m_cameras))
+            cameras << camera.settings;
+    }
+    const QString path = configPath();
+    return QDir().mkpath(QFileInfo(path).absolutePath()) && writeCameraConfig(path, cameras, nullptr);
+}
+
+void hxCoreCtrl::setParamCallback(CoreParamCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_paramCallback = std::move(callback);
+}
+
+void hxCoreCtrl::setImageCallback(CoreImageCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_imageCallback = std::move(callback);
+}
+
+void hxCoreCtrl::setResultCallback(CoreResultCallback callback)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_resultCallback = std::move(callback);
+}
+
+bool hxCoreCtrl::initialize()
+{
+    QVector<CameraSettings> settings;
+    const bool read = readCameraConfig(configPath(), &settings, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_cameras.clear();
+        for (const CameraSettings &camera : qAsConst(settings))
+            m_cameras.append(Camera{camera, CoreCtrlConstants::kStateUninitialized, QString()});
+    }
+    for (const CameraSettings &camera : qAsConst(settings)) {
+        if (openCamera(camera.serial))
+            startCamera(camera.serial);
+    }
+    m_worker.start();
+    return read;
+}
+
+void hxCoreCtrl::shutdown()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_paramCallback = nullptr;
+        m_imageCallback = nullptr;
+        m_resultCallback = nullptr;
+    }
+    m_worker.stop();
+}
+
+void hxCoreCtrl::runJob(const QString &serial)
+{
+    QElapsedTimer started;
+    started.start();
+    const QImage frame = nextFrame(serial);
+    if (frame.isNull()) {
+        deliverResult(serial, frame, FrameRecognizer::noMatch(started));
+        return;
+    }
+    CoreImageCallback showFrame;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        showFrame = m_imageCallback;
+    }
+    if (showFrame)
+        showFrame(serial, frame);
+    CoreParamCallback parameters;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        parameters = m_paramCallback;
+    }
+    QVector<RecognitionCandidate> candidates;
+    if (parameters)
+        m_candidates.select(parameters(0).toMap(), &candidates);
+    deliverResult(serial, frame, FrameRecognizer::recognize(frame, candidates, started));
+}
+
+QImage hxCoreCtrl::nextFrame(const QString &serial)
+{
+    QString folder;
+    QString previous;
+    int pixelFormat = CoreCtrlConstants::kPixelFormatGray8;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Camera *camera = find("trigger", serial);
+        if (!camera)
+            return QImage();
+        if (camera->state != CoreCtrlConstants::kStateRunning) {
+            qCWarning(hxCoreCtrlLog).noquote() << "trigger: the camera" << serial << "stopped before its frame";
+            return QImage();
+        }
+        folder = absoluteFolder(camera->settings.folder);
+        previous = camera->lastPicture;
+        pixelFormat = camera->settings.pixelFormat;
+    }
+    // The folder is read outside the lock; only this thread moves a camera's position.
+    const QString name = PictureFolder::nextAfter(folder, previous);
+    if (name.isEmpty()) {
+        qCWarning(hxCoreCtrlLog).noquote() << "trigger: the camera" << serial << "has no picture in" << folder;
+        return QImage();
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (Camera *camera = find("trigger", serial))
+            camera->lastPicture = name;
+    }
+    QString error;
+    const QImage frame = PictureFolder::readFrame(QDir(folder).filePath(name), pixelFormat, &error);
+    if (frame.isNull())
+        qCWarning(hxCoreCtrlLog).noquote() << "trigger: cannot read" << QDir(folder).filePath(name) << error;
+    return frame;
+}
+
+void hxCoreCtrl::deliverResult(const QString &serial, const QImage &frame, const QVariantMap &recognition)
+{
+    CoreResultCallback deliver;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        deliver = m_resultCallback;
+    }
+    if (deliver)
+        deliver(serial, QVariantMap{{kSourcePicture, frame}, {kRecognition, recognition}});
+}
+
+hxCoreCtrl::Camera *hxCoreCtrl::find(const char *operation, const QString &serial)
+{
+    for (Camera &camera : m_cameras) {
+        if (camera.settings.serial == serial)
+            return &camera;
+    }
+    qCWarning(hxCoreCtrlLog, "%s: no camera %s", operation, qUtf8Printable(serial));
+    return nullptr;
+}
+
+bool hxCoreCtrl::setValue(const char *operation, const QString &serial, const int *value,
+                          int CameraSettings::*field)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Camera *camera = find(operation, serial);
+    if (!camera)
+        return false;
+    if (!value || *value < 0) {
+        qCWarning(hxCoreCtrlLog, "%s: refused value for camera %s", operation, qUtf8Printable(serial));
+        return false;
+    }
+    camera->settings.*field = *value;
+    return true;
+}
+
+QString hxCoreCtrl::absoluteFolder(const QString &folder) const
+{
+    const QString normalized = hxAppPaths::normalized(folder);
+    return QDir::isAbsolutePath(normalized) ? normalized : hxAppPaths::join(m_appDir, normalized);
+}
+
+QString hxCoreCtrl::configPath() const
+{
+    return hxAppPaths::join(m_appDir, QLatin1String(CoreCtrlConstants::kCameraConfigFile));
+}
