@@ -1,5 +1,6 @@
 #include "corectrlfixture.h"
 
+#include "dllloader.h"
 #include "imagecomparemodel.h"
 #include "moduleentries.h"
 #include "wheelmodel.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLibrary>
 #include <QTest>
 
 #include <opencv2/imgcodecs.hpp>
@@ -31,22 +31,19 @@ public:
         appDir = std::make_unique<TempAppDir>();
         const QString installed = appDir->filePath(QStringLiteral("lib%1.so").arg(ModuleEntries::kCoreCtrlModule));
         ASSERT_TRUE(QFile::link(QStringLiteral(HX_TEST_CORECTRL_MODULE), installed));
-        library = std::make_unique<QLibrary>(installed);
-        ASSERT_TRUE(library->load()) << library->errorString().toStdString();
-        init = reinterpret_cast<ModuleEntries::ModuleEntry>(library->resolve(ModuleEntries::kCoreCtrlInit));
-        ASSERT_NE(init, nullptr);
+        // The station's loader, looking in the application directory as the station does.
+        loader = std::make_unique<DllLoader>(ModuleEntries::kCoreCtrlModule, ModuleEntries::kCoreCtrlInit,
+                                             ModuleEntries::kCoreCtrlFree, QStringList{appDir->path()});
     }
 
     void TearDown() override
     {
-        library->unload();
-        library.reset();
+        loader.reset();
         appDir.reset();
     }
 
     std::unique_ptr<TempAppDir> appDir;
-    std::unique_ptr<QLibrary> library;
-    ModuleEntries::ModuleEntry init = nullptr;
+    std::unique_ptr<DllLoader> loader;
 };
 
 ModuleEnvironment *environment()
@@ -69,7 +66,7 @@ const TempAppDir &CoreCtrlModule::appDir()
 std::unique_ptr<ICoreCtrl> CoreCtrlModule::create()
 {
     EXPECT_TRUE(kRegistered);
-    return std::unique_ptr<ICoreCtrl>(static_cast<ICoreCtrl *>(environment()->init(0)));
+    return std::unique_ptr<ICoreCtrl>(static_cast<ICoreCtrl *>(environment()->loader->createInstance(0)));
 }
 
 const HubLibrary &hubLibrary()

@@ -21,14 +21,15 @@
 class WheelModel;
 
 // The core-control module, loaded once per test binary from one temporary application
-// directory as the station loads it (the file linked into the directory, opened by
+// directory by the station's loader (the file linked into the directory, opened by
 // absolute path). Tests write their own camera file and picture folders into that
 // directory and make a fresh instance each.
 class CoreCtrlModule
 {
 public:
     static const TempAppDir &appDir();
-    // A new instance from the module's init entry; the caller owns it.
+    // A new instance from the module's init entry; the caller owns it. Null when the module
+    // did not load.
     static std::unique_ptr<ICoreCtrl> create();
 };
 

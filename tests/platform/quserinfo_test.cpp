@@ -1,5 +1,6 @@
 #include "quserinfo.h"
 
+#include "dllloader.h"
 #include "iuserdialogs.h"
 #include "moduleentries.h"
 #include "qtmessageguard.h"
@@ -188,7 +189,10 @@ TEST(QUserInfoModule, TheFactoryMakesAUserObjectOfItsApplicationDirectory)
     TempAppDir appDir;
     const QString installed = appDir.filePath(QStringLiteral("lib%1.so").arg(ModuleEntries::kUserModule));
     ASSERT_TRUE(QFile::link(QStringLiteral(HX_TEST_USER_MODULE), installed));
-    QLibrary module(installed);
+    // Found and loaded as the station does it: by absolute path in the application directory.
+    const QString located = DllLoader::locate(QStringList(), QString::fromLatin1(ModuleEntries::kUserModule));
+    ASSERT_EQ(located, installed);
+    QLibrary module(located);
     const auto create = reinterpret_cast<ModuleEntries::UserFactory>(module.resolve(ModuleEntries::kUserFactory));
     ASSERT_NE(create, nullptr) << module.errorString().toStdString();
     std::unique_ptr<IUserCtrl> user(create());
