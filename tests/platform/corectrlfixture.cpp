@@ -73,6 +73,7 @@ const HubLibrary &hubLibrary()
 {
     static const HubLibrary *trained = [] {
         auto *library = new HubLibrary;
+        // All six: each model's threshold comes from the others' pictures.
         library->hubs = sixHubModels(kSide);
         std::vector<std::vector<cv::Mat>> training;
         for (size_t k = 0; k < library->hubs.size(); ++k) {

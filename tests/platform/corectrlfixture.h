@@ -33,7 +33,7 @@ public:
     static std::unique_ptr<ICoreCtrl> create();
 };
 
-// Hub models of the synthetic library, trained at a small side and calibrated against
+// The six hub models of the synthetic library, trained at a small side and calibrated against
 // each other once per test binary, with pictures of each hub that training did not see.
 struct HubLibrary
 {

@@ -24,6 +24,7 @@ namespace {
 // Long enough for a job that should not come to show up on a loaded machine.
 constexpr int kQuietMs = 500;
 
+// Tests that recognise take the trained library (hubLibrary()); the others need none.
 class CoreCtrlTest : public ::testing::Test
 {
 protected:
@@ -54,13 +55,13 @@ protected:
         return result.recognition.value("modeName").toString();
     }
 
-    const HubLibrary &hubs = hubLibrary();
     CallbackRecorder recorder;
     std::unique_ptr<ICoreCtrl> core;
 };
 
 TEST_F(CoreCtrlTest, ATriggerDeliversOneFrameAndOneResultPerCameraInTriggerOrder)
 {
+    const HubLibrary &hubs = hubLibrary();
     writePictures("pictures/first", {hubs.heldOut[0][0]});
     writePictures("pictures/second", {hubs.heldOut[1][0]});
     writeCameraFile({{"CAM-A", "pictures/first", 1}, {"CAM-B", "pictures/second", 3}});
@@ -107,6 +108,7 @@ TEST_F(CoreCtrlTest, ATriggerDeliversOneFrameAndOneResultPerCameraInTriggerOrder
 
 TEST_F(CoreCtrlTest, OnlyTheWorkOrdersModelsAreCompared)
 {
+    const HubLibrary &hubs = hubLibrary();
     writePictures("pictures/third", {hubs.heldOut[2][0]});
     writeCameraFile({{"CAM-A", "pictures/third", 1}});
     const QMap<QString, WheelModel *> library = hubs.map({0, 1, 2});
@@ -130,6 +132,7 @@ TEST_F(CoreCtrlTest, OnlyTheWorkOrdersModelsAreCompared)
 
 TEST_F(CoreCtrlTest, NgUntrainedAndUnboundedModelsAreLeftOut)
 {
+    const HubLibrary &hubs = hubLibrary();
     writePictures("pictures/first", {hubs.heldOut[0][1]});
     writeCameraFile({{"CAM-A", "pictures/first", 1}});
     // Copies of the right model under other names would win the tie if they were compared.
@@ -160,6 +163,7 @@ TEST_F(CoreCtrlTest, NgUntrainedAndUnboundedModelsAreLeftOut)
 
 TEST_F(CoreCtrlTest, ParametersWithoutTheAddressesMeanNoModels)
 {
+    const HubLibrary &hubs = hubLibrary();
     writePictures("pictures/first", {hubs.heldOut[0][0]});
     writeCameraFile({{"CAM-A", "pictures/first", 1}});
     const QMap<QString, WheelModel *> library = hubs.map({0});
@@ -226,8 +230,8 @@ TEST_F(CoreCtrlTest, AnUnreadablePictureStillGivesItsOneResult)
 
 TEST_F(CoreCtrlTest, ACameraThatIsNotRunningGetsNoJob)
 {
-    writePictures("pictures/first", {hubs.heldOut[0][0]});
-    writeCameraFile({{"CAM-A", "pictures/first", 1}});
+    writePictures("pictures/flat", {cv::Mat(400, 400, CV_8UC1, cv::Scalar(90))});
+    writeCameraFile({{"CAM-A", "pictures/flat", 1}});
     start([] { return QVariantMap(); });
     ASSERT_TRUE(core->closeCamera("CAM-A"));
     EXPECT_FALSE(core->triggerCameras({"CAM-A"}));
@@ -244,6 +248,7 @@ TEST_F(CoreCtrlTest, ACameraThatIsNotRunningGetsNoJob)
 
 TEST_F(CoreCtrlTest, ShutdownDuringAQueuedRunReturnsWithoutALateCallback)
 {
+    const HubLibrary &hubs = hubLibrary();
     writePictures("pictures/many", {hubs.heldOut[0][0], hubs.heldOut[1][0], hubs.heldOut[2][0]});
     writeCameraFile({{"CAM-A", "pictures/many", 1}});
     const QMap<QString, WheelModel *> library = hubs.map({0, 1, 2, 3, 4, 5});
