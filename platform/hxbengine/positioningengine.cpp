@@ -3,7 +3,7 @@
 #include "hxapppaths.h"
 #include "hxbenginelog.h"
 #include "positioningrun.h"
-#include "positioningworker.h"
+#include "hxjobworker.h"
 #include "valvebandmap.h"
 
 #include <utility>
@@ -16,7 +16,7 @@ const QString kTasksFile = QStringLiteral("\\config\\tasks.json");
 
 PositioningEngine::PositioningEngine(const QString &appDir)
     : m_tasks(hxAppPaths::join(appDir, kTasksFile))
-    , m_worker(std::make_unique<PositioningWorker>())
+    , m_worker(std::make_unique<hxJobWorker>())
 {
 }
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <mutex>
 
-class PositioningWorker;
+class hxJobWorker;
 
 // The positioning engine module's instance: one positioning task per model, kept in
 // config/tasks.json of the application directory, and runs of those tasks on a worker
@@ -53,5 +53,5 @@ private:
     PositioningTaskTable m_tasks;
     QString m_current;
     const ValveLocator m_locator{};
-    std::unique_ptr<PositioningWorker> m_worker;
+    std::unique_ptr<hxJobWorker> m_worker;
 };

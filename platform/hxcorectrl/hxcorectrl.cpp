@@ -6,6 +6,7 @@
 #include "picturefolder.h"
 
 #include "hxapppaths.h"
+#include "hxjobworker.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -39,29 +40,24 @@ QStringList hxCoreCtrl::cameraList()
 
 bool hxCoreCtrl::triggerCameras(const QStringList &cameras)
 {
-    QStringList triggered;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const QString &serial : cameras) {
-            const Camera *camera = find("triggerCameras", serial);
-            if (!camera)
-                continue;
-            if (camera->state != CoreCtrlConstants::kStateRunning) {
-                qCWarning(hxCoreCtrlLog).noquote() << "triggerCameras: the camera" << serial
-                                                   << "is not running; the trigger is ignored";
-                continue;
-            }
-            triggered << serial;
-        }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_worker) {
+        qCWarning(hxCoreCtrlLog, "triggerCameras: the module is not running; no trigger");
+        return false;
     }
-    bool queued = triggered.size() == cameras.size();
-    for (const QString &serial : qAsConst(triggered)) {
-        if (!m_worker.post([this, serial] { runJob(serial); })) {
-            qCWarning(hxCoreCtrlLog).noquote() << "triggerCameras: the module is shut down; no trigger of" << serial;
-            queued = false;
+    bool allQueued = true;
+    for (const QString &serial : cameras) {
+        const Camera *camera = find("triggerCameras", serial);
+        if (camera && camera->state == CoreCtrlConstants::kStateRunning) {
+            m_worker->post([this, serial] { runJob(serial); });
+            continue;
         }
+        if (camera)
+            qCWarning(hxCoreCtrlLog, "triggerCameras: the camera %s is not running; the trigger is ignored",
+                      qUtf8Printable(serial));
+        allQueued = false;
     }
-    return queued;
+    return allQueued;
 }
 
 QMap<QString, QString> hxCoreCtrl::cameraDisplayNames()
@@ -196,19 +192,26 @@ bool hxCoreCtrl::initialize()
         if (openCamera(camera.serial))
             startCamera(camera.serial);
     }
-    m_worker.start();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_worker)
+            m_worker = std::make_unique<hxJobWorker>();
+    }
     return read;
 }
 
 void hxCoreCtrl::shutdown()
 {
+    std::unique_ptr<hxJobWorker> worker;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_paramCallback = nullptr;
         m_imageCallback = nullptr;
         m_resultCallback = nullptr;
+        worker = std::move(m_worker);
     }
-    m_worker.stop();
+    // Outside the lock: the running job takes it while it finishes.
+    worker.reset();
 }
 
 void hxCoreCtrl::runJob(const QString &serial)

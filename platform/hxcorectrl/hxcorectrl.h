@@ -2,7 +2,6 @@
 
 #include "camerasettings.h"
 #include "recognitioncandidates.h"
-#include "serialworker.h"
 
 #include "icorectrl.h"
 
@@ -10,9 +9,11 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <mutex>
 
 class QElapsedTimer;
+class hxJobWorker;
 
 // The core-control module on this platform: the cameras of "config/camera.json", of
 // which virtual cameras (kind 100) play the pictures of their folder; a software
@@ -37,7 +38,7 @@ public:
     // Serials in file order.
     QStringList cameraList() override;
     // Queues one job per listed camera. A camera that is unknown or not running gets no
-    // job (logged); false then.
+    // job (logged), and neither does any camera before initialize or after shutdown; false then.
     bool triggerCameras(const QStringList &cameras) override;
     QMap<QString, QString> cameraDisplayNames() override;
     // Kind, size, pixel format, folder (as configured), exposure, gain and state.
@@ -92,5 +93,5 @@ private:
     CoreImageCallback m_imageCallback;
     CoreResultCallback m_resultCallback;
     RecognitionCandidates m_candidates;  // worker thread only
-    SerialWorker m_worker;
+    std::unique_ptr<hxJobWorker> m_worker;  // from initialize until shutdown
 };

@@ -1,16 +1,16 @@
-#include "positioningworker.h"
+#include "hxjobworker.h"
 
-#include "hxbenginelog.h"
+#include "hxcorelog.h"
 
 #include <exception>
 #include <utility>
 
-PositioningWorker::PositioningWorker()
+hxJobWorker::hxJobWorker()
     : m_thread([this] { run(); })
 {
 }
 
-PositioningWorker::~PositioningWorker()
+hxJobWorker::~hxJobWorker()
 {
     std::deque<Job> dropped;
     {
@@ -23,7 +23,7 @@ PositioningWorker::~PositioningWorker()
     // The dropped jobs' captures are released here, outside the lock.
 }
 
-void PositioningWorker::post(Job job)
+void hxJobWorker::post(Job job)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
@@ -32,7 +32,7 @@ void PositioningWorker::post(Job job)
     m_wake.notify_one();
 }
 
-void PositioningWorker::run()
+void hxJobWorker::run()
 {
     for (;;) {
         Job job;
@@ -47,7 +47,7 @@ void PositioningWorker::run()
         try {
             job();
         } catch (const std::exception &e) {
-            qCWarning(hxbEngineLog) << "worker: a positioning job failed:" << e.what();
+            qCWarning(hxCoreLog) << "hxJobWorker: a job failed:" << e.what();
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "positioningworker.h"
+#include "hxjobworker.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-TEST(PositioningWorker, RunsJobsOneAtATimeInOrderOnItsOwnThread)
+TEST(hxJobWorker, RunsJobsOneAtATimeInOrderOnItsOwnThread)
 {
     std::mutex mutex;
     std::vector<int> order;
@@ -20,7 +20,7 @@ TEST(PositioningWorker, RunsJobsOneAtATimeInOrderOnItsOwnThread)
     std::atomic<bool> overlapped{false};
     std::promise<void> last;
     {
-        PositioningWorker worker;
+        hxJobWorker worker;
         for (int i = 0; i < 20; ++i) {
             worker.post([&, i] {
                 overlapped = overlapped || running++ > 0;
@@ -48,13 +48,13 @@ TEST(PositioningWorker, RunsJobsOneAtATimeInOrderOnItsOwnThread)
     }
 }
 
-TEST(PositioningWorker, DestructionDropsWaitingJobsAndFinishesTheRunningOne)
+TEST(hxJobWorker, DestructionDropsWaitingJobsAndFinishesTheRunningOne)
 {
     std::atomic<int> started{0};
     std::atomic<int> finished{0};
     std::promise<void> firstStarted;
     {
-        PositioningWorker worker;
+        hxJobWorker worker;
         for (int i = 0; i < 10; ++i) {
             worker.post([&, i] {
                 if (started++ == 0)
@@ -70,10 +70,10 @@ TEST(PositioningWorker, DestructionDropsWaitingJobsAndFinishesTheRunningOne)
     EXPECT_EQ(started.load(), 1);
 }
 
-TEST(PositioningWorker, AJobThatThrowsDoesNotStopTheOthers)
+TEST(hxJobWorker, AJobThatThrowsDoesNotStopTheOthers)
 {
     std::promise<void> after;
-    PositioningWorker worker;
+    hxJobWorker worker;
     worker.post([] { throw std::runtime_error("broken job"); });
     worker.post([&] { after.set_value(); });
     EXPECT_EQ(after.get_future().wait_for(std::chrono::seconds(60)), std::future_status::ready);

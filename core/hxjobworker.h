@@ -9,15 +9,15 @@
 // Runs jobs one at a time, in the order they were posted, on a thread of its own.
 // The destructor drops the jobs still waiting, lets the running one finish and joins
 // the thread: once it has returned, no job runs any more.
-class PositioningWorker
+class hxJobWorker
 {
 public:
     using Job = std::function<void()>;
 
-    PositioningWorker();
-    ~PositioningWorker();
-    PositioningWorker(const PositioningWorker &) = delete;
-    PositioningWorker &operator=(const PositioningWorker &) = delete;
+    hxJobWorker();
+    ~hxJobWorker();
+    hxJobWorker(const hxJobWorker &) = delete;
+    hxJobWorker &operator=(const hxJobWorker &) = delete;
 
     // Queues a job; from any thread. A job that throws a std::exception is logged.
     void post(Job job);
