@@ -10,6 +10,8 @@
 #include "imagecomparemodel.h"
 #include "wheelmodel.h"
 
+#include "hxmatimage.h"
+
 #include <QElapsedTimer>
 
 #include <opencv2/imgproc.hpp>
@@ -27,21 +29,13 @@ const QString kThickness = QStringLiteral("thickness");
 const QString kRunTime = QStringLiteral("runTime");
 const QString kResultPicture = QStringLiteral("pixResult");
 
-// The frame as an 8-bit grey matrix: a view of a GRAY8 frame's pixels, a converted copy of any other.
+// The frame as an 8-bit grey matrix of its own: once here rather than in every comparison.
 cv::Mat greyFrame(const QImage &frame)
 {
-    if (frame.format() == QImage::Format_Grayscale8) {
-        return cv::Mat(frame.height(), frame.width(), CV_8UC1, const_cast<uchar *>(frame.constBits()),
-                       static_cast<size_t>(frame.bytesPerLine()));
-    }
-    const QImage colour = frame.convertToFormat(QImage::Format_RGB32);
-    if (colour.isNull())
-        return cv::Mat();
-    const cv::Mat bgra(colour.height(), colour.width(), CV_8UC4, const_cast<uchar *>(colour.constBits()),
-                       static_cast<size_t>(colour.bytesPerLine()));
-    cv::Mat grey;
-    cv::cvtColor(bgra, grey, cv::COLOR_BGRA2GRAY);
-    return grey;
+    cv::Mat picture = hxMatImage::toMat(frame);
+    if (picture.channels() == 3)
+        cv::cvtColor(picture, picture, cv::COLOR_BGR2GRAY);
+    return picture;
 }
 
 double seconds(const QElapsedTimer &started)
