@@ -35,6 +35,15 @@ QString currentDateTimeText(const QString &format);
 // overwrite is set. False when the source is missing or the copy fails.
 bool copyFile(QString source, QString destination, bool overwrite);
 
+// True when both paths name one existing file, also through symbolic links.
+bool isSameFile(const QString &a, const QString &b);
+
+// Copies `source` over `target` all or nothing: the bytes go to a temporary file beside the
+// target, which is then renamed over it, so a failed copy leaves the old target intact. Makes
+// the target's folder when it is missing. False, with the reason in `error`, when the source
+// cannot be read or the target cannot be written.
+bool replaceFileWithCopy(const QString &source, const QString &target, QString *error);
+
 // The file name without folder up to its first '.' ("archive.tar.gz" → "archive").
 QString fileBaseName(const QString &path);
 

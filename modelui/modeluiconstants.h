@@ -18,6 +18,10 @@ constexpr char kColumnModel[] = "modelID";
 constexpr char kColumnModelName[] = "modelID_detect";
 constexpr char kColumnCount[] = "count";
 
+// Background picture dialog: the height the picture is shown at, pixels (its width follows the
+// picture's proportions).
+constexpr int kBackgroundShownHeightPx = 370;
+
 // Pop-up notice: the move tick and the distance it rises (pixels, one per tick) to its resting
 // point, the rest there, and the fade's tick and opacity step per tick (milliseconds).
 constexpr int kNoticeMoveTickMs = 2;

@@ -7,15 +7,12 @@
 #include "ui_hximagecaliui.h"
 
 #include "hxapppaths.h"
+#include "hxfileutils.h"
 #include "hxglobalconfig.h"
 
-#include <QDir>
 #include <QEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLayout>
-#include <QSaveFile>
 #include <QSettings>
 #include <QTimerEvent>
 
@@ -42,36 +39,6 @@ bool readFinite(const QString &text, double &value)
     bool ok = false;
     value = text.toDouble(&ok);
     return ok && std::isfinite(value);
-}
-
-// True when both paths name one existing file, also through symbolic links.
-bool isSameFile(const QString &a, const QString &b)
-{
-    const QString canonicalA = QFileInfo(a).canonicalFilePath();
-    return !canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath();
-}
-
-// Copies `source` over `target` all or nothing: the bytes go to a temporary file beside the
-// target, which is then renamed over it, so a failed copy leaves the old target intact.
-bool replaceFileWithCopy(const QString &source, const QString &target, QString *error)
-{
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1: %2").arg(source, in.errorString());
-        return false;
-    }
-    const QByteArray bytes = in.readAll();
-    const QString folder = QFileInfo(target).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *error = QStringLiteral("cannot create the folder %1").arg(folder);
-        return false;
-    }
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(target, out.errorString());
-        return false;
-    }
-    return true;
 }
 
 } // namespace

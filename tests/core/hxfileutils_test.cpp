@@ -120,6 +120,41 @@ TEST_F(FileUtilsTest, CopyFileCases)
     EXPECT_FALSE(copyFile(dir.filePath("missing.png"), dir.filePath("x.png"), true));
 }
 
+TEST_F(FileUtilsTest, ReplaceWithCopyIsAllOrNothing)
+{
+    dir.writeFile("user/target.png", "old");
+    dir.writeFile("new.png", "new");
+    dir.makeDir("folder.png");
+    QString error;
+
+    EXPECT_FALSE(replaceFileWithCopy(dir.filePath("folder.png"), dir.filePath("user/target.png"), &error))
+        << "a folder cannot be read as a file";
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(replaceFileWithCopy(dir.filePath("missing.png"), dir.filePath("user/target.png"), &error));
+    EXPECT_EQ(dir.readFile("user/target.png"), QByteArray("old"));
+
+    dir.writeFile("blocked", "a file where the folder belongs");
+    EXPECT_FALSE(replaceFileWithCopy(dir.filePath("new.png"), dir.filePath("blocked/target.png"), &error));
+    EXPECT_EQ(dir.readFile("blocked"), QByteArray("a file where the folder belongs"));
+
+    EXPECT_TRUE(replaceFileWithCopy(dir.filePath("new.png"), dir.filePath("user/target.png"), &error));
+    EXPECT_EQ(dir.readFile("user/target.png"), QByteArray("new"));
+    EXPECT_TRUE(replaceFileWithCopy(dir.filePath("new.png"), dir.filePath("made/target.png"), &error));
+    EXPECT_EQ(dir.readFile("made/target.png"), QByteArray("new")) << "a missing folder is made";
+    EXPECT_EQ(QDir(dir.filePath("user")).entryList(QDir::Files), QStringList{"target.png"}) << "no temporary left";
+}
+
+TEST_F(FileUtilsTest, SameFileLooksThroughLinks)
+{
+    dir.writeFile("a.png", "a");
+    dir.writeFile("b.png", "a");
+    ASSERT_TRUE(QFile::link(dir.filePath("a.png"), dir.filePath("link.png")));
+    EXPECT_TRUE(isSameFile(dir.filePath("link.png"), dir.filePath("a.png")));
+    EXPECT_TRUE(isSameFile(dir.filePath("./a.png"), dir.filePath("a.png")));
+    EXPECT_FALSE(isSameFile(dir.filePath("b.png"), dir.filePath("a.png"))) << "equal contents are two files";
+    EXPECT_FALSE(isSameFile(dir.filePath("missing.png"), dir.filePath("missing.png")));
+}
+
 TEST_F(FileUtilsTest, NameParts)
 {
     EXPECT_EQ(fileBaseName("/some/dir/archive.tar.gz"), QStringLiteral("archive"));
