@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QtGlobal>
 
-// Constants of the settings and work-order pages.
+// Constants of the settings, work-order, camera and debug pages and of the disk cleaning.
 namespace hxSettings {
 
 // The work orders, relative to the application directory.
@@ -48,5 +49,55 @@ constexpr char kNoPictureResource[] = ":/image/no-img";
 // Backgrounds of the order table's rows: the work order in use and the others.
 const QColor kInUseRowColor(100, 255, 0, 90);
 const QColor kOtherRowColor(0, 0, 0, 90);
+
+// How long the note of a page stays visible after an Apply, milliseconds.
+constexpr int kApplyNoteMs = 1000;
+
+// The interface language: an INI file in the application directory, its key (no group), the
+// language used when none is stored, and the keys of the two languages offered.
+constexpr char kLanguageFile[] = "plendrist.ini";
+constexpr char kLanguageKey[] = "language";
+constexpr char kChineseLanguage[] = "Chinese";
+constexpr char kEnglishLanguage[] = "English";
+
+// The ports the message server can listen on.
+constexpr int kMinTcpPort = 1;
+constexpr int kMaxTcpPort = 65535;
+
+// The detection background picture, relative to the application directory.
+constexpr char kBackgroundPicture[] = "user/background.png";
+
+// Camera page: the accepted image sides, pixels; the camera kind codes and combo-box indexes
+// of the camera type; the pixel format code of Gray8; the state code of a running camera.
+constexpr int kMinImageSidePx = 1;
+constexpr int kMaxImageSidePx = 65535;
+constexpr int kVirtualCameraKind = 100;
+constexpr int kHikCameraKind = 140;
+constexpr int kBaumerCameraKind = 160;
+constexpr int kVirtualCameraIndex = 0;
+constexpr int kHikCameraIndex = 1;
+constexpr int kBaumerCameraIndex = 2;
+constexpr int kGray8PixelFormat = 1;
+constexpr int kGray8Index = 0;
+constexpr int kRgb32Index = 1;
+constexpr int kRunningCameraState = 3;
+
+// Debug page: the interval of the simulated triggering, milliseconds, and the side of the
+// square the result picture is fitted into, pixels.
+constexpr int kSimulatedTriggerMs = 2000;
+constexpr int kResultPictureSidePx = 300;
+// The 'g' precision of the numbers the debug page shows.
+constexpr int kResultDigits = 6;
+
+// Disk cleaning: the picture archive's folder below the archive root, the name form of its
+// date folders, the free space below which cleaning starts (megabytes of 2^20 bytes), the
+// retention before and once cleaning has started (days), and the pause between two checks
+// (milliseconds).
+constexpr char kArchiveFolder[] = "Data";
+constexpr char kArchiveDateFormat[] = "yyyy-MM-dd";
+constexpr qint64 kFreeSpaceLimitMB = 5120;
+constexpr int kWatchingRetentionDays = 7;
+constexpr int kCleaningRetentionDays = 3;
+constexpr unsigned long kDiskCheckIntervalMs = 300000;
 
 } // namespace hxSettings
