@@ -48,12 +48,12 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-class SystemConfigUITest : public SettingsPageTest
+class SystemConfigUITest : public SettingsPageTest<hxSystemConfigUI>
 {
 protected:
     void SetUp() override
     {
-        SettingsPageTest::SetUp();
+        SettingsPageTest<hxSystemConfigUI>::SetUp();
         loadSettings(initialSettings());
     }
 
@@ -74,25 +74,10 @@ protected:
         };
     }
 
-    hxSystemConfigUI &page()
-    {
-        if (!m_page)
-            m_page = std::make_unique<hxSystemConfigUI>();
-        return *m_page;
-    }
-    bool showPage() { return showWidget(page(), QSize(682, 543)); }
-    template <typename T>
-    T *child(const char *name)
-    {
-        T *found = page().findChild<T *>(QLatin1String(name));
-        EXPECT_NE(found, nullptr) << name;
-        return found;
-    }
     QLineEdit *edit(const char *name) { return child<QLineEdit>(name); }
     QCheckBox *box(const char *name) { return child<QCheckBox>(name); }
     QComboBox *languages() { return child<QComboBox>("comboBox"); }
     QLabel *note() { return child<QLabel>("m_label_SaveInfo"); }
-    void click(const char *name) { child<QPushButton>(name)->click(); }
     void writeLanguage(const QString &language)
     {
         QSettings ini(appDir.filePath("plendrist.ini"), QSettings::IniFormat);
@@ -102,9 +87,6 @@ protected:
     {
         return QSettings(appDir.filePath("plendrist.ini"), QSettings::IniFormat).value("language").toString();
     }
-
-private:
-    std::unique_ptr<hxSystemConfigUI> m_page;
 };
 
 TEST_F(SystemConfigUITest, ShowingFillsThePageFromTheSettingsAndTheLanguageFile)

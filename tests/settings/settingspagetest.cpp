@@ -2,18 +2,18 @@
 
 #include <QJsonDocument>
 
-void SettingsPageTest::loadSettings(const QJsonObject &settings)
+void SettingsFileTest::loadSettings(const QJsonObject &settings)
 {
     appDir.writeFile(QStringLiteral("user/selfdefine.json"), QJsonDocument(settings).toJson());
     config()->readConfig(appDir.path());
 }
 
-QJsonObject SettingsPageTest::storedSettings() const
+QJsonObject SettingsFileTest::storedSettings() const
 {
     return QJsonDocument::fromJson(appDir.readFile(QStringLiteral("user/selfdefine.json"))).object();
 }
 
-QString SettingsPageTest::lastMessage() const
+QString SettingsFileTest::lastMessage() const
 {
     const QStringList &messages = dialogs.script().messages;
     return messages.isEmpty() ? QString() : messages.last();
