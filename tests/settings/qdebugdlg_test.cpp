@@ -1,10 +1,9 @@
 #include "qdebugdlg.h"
 
-#include "modelmanager.h"
+#include "iwheelmodel.h"
 #include "resultrecords.h"
 #include "tempappdir.h"
-#include "wheelctrl.h"
-#include "wheelmodel.h"
+#include "testwheelctrl.h"
 #include "widgettestkit.h"
 
 #include <QEvent>
@@ -36,11 +35,10 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        WheelModel *model = ctrl.modelManager()->newModel();
-        model->setName(QStringLiteral("A01"));
+        ASSERT_TRUE(ctrl.addModel(QStringLiteral("A01")));
+        IWheelModel *model = ctrl.model(QStringLiteral("A01"));
         model->setDiameter(17.5);
         model->setHeight(7.25);
-        ASSERT_TRUE(ctrl.modelManager()->addModel(model));
         page.setWheelCtrl(&ctrl);
     }
 
@@ -63,7 +61,7 @@ protected:
 
     QtMessageGuard guard{{QStringLiteral("QObject::"), QStringLiteral("QLayout"), QStringLiteral("QSql")}};
     TempAppDir appDir;
-    WheelCtrl ctrl{appDir.path()};
+    TestWheelCtrl ctrl;
     QDebugDlg page;
 };
 
