@@ -3,6 +3,7 @@
 #include "settingsconstants.h"
 #include "ui_qcamsettingdlg.h"
 
+#include "corectrlconstants.h"
 #include "icorectrl.h"
 #include "hxviewerconstants.h"
 #include "ioperatordialogs.h"
@@ -96,15 +97,15 @@ void QCamSettingDlg::showCamInfo()
     ui->lineEdit_3->setText(ownedCopy(info.path));
 
     switch (info.kind) {
-    case hxSettings::kVirtualCameraKind:
+    case CamCodes::kVirtualCameraKind:
         ui->comboBox->setCurrentIndex(hxSettings::kVirtualCameraIndex);
         showPathWidgets(true);
         break;
-    case hxSettings::kHikCameraKind:
+    case CamCodes::kHikCameraKind:
         ui->comboBox->setCurrentIndex(hxSettings::kHikCameraIndex);
         showPathWidgets(false);
         break;
-    case hxSettings::kBaumerCameraKind:
+    case CamCodes::kBaumerCameraKind:
         ui->comboBox->setCurrentIndex(hxSettings::kBaumerCameraIndex);
         showPathWidgets(false);
         break;
@@ -113,10 +114,10 @@ void QCamSettingDlg::showCamInfo()
         ui->comboBox->setCurrentIndex(hxSettings::kVirtualCameraIndex);
         break;
     }
-    ui->m_Pixformat->setCurrentIndex(info.pixelFormat == hxSettings::kGray8PixelFormat ? hxSettings::kGray8Index
+    ui->m_Pixformat->setCurrentIndex(info.pixelFormat == CamCodes::kPixelFormatGray8 ? hxSettings::kGray8Index
                                                                                         : hxSettings::kRgb32Index);
 
-    const bool running = info.state == hxSettings::kRunningCameraState;
+    const bool running = info.state == CamCodes::kStateRunning;
     setCameraOpen(running);
     ui->m_pbTrigger->setEnabled(running);
 }

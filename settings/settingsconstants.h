@@ -67,20 +67,15 @@ constexpr int kMaxTcpPort = 65535;
 // The detection background picture, relative to the application directory.
 constexpr char kBackgroundPicture[] = "user/background.png";
 
-// Camera page: the accepted image sides, pixels; the camera kind codes and combo-box indexes
-// of the camera type; the pixel format code of Gray8; the state code of a running camera.
+// Camera page: the accepted image sides, pixels; the combo-box indexes of the camera type
+// and of the pixel format.
 constexpr int kMinImageSidePx = 1;
 constexpr int kMaxImageSidePx = 65535;
-constexpr int kVirtualCameraKind = 100;
-constexpr int kHikCameraKind = 140;
-constexpr int kBaumerCameraKind = 160;
 constexpr int kVirtualCameraIndex = 0;
 constexpr int kHikCameraIndex = 1;
 constexpr int kBaumerCameraIndex = 2;
-constexpr int kGray8PixelFormat = 1;
 constexpr int kGray8Index = 0;
 constexpr int kRgb32Index = 1;
-constexpr int kRunningCameraState = 3;
 
 // Debug page: the interval of the simulated triggering, milliseconds, and the side of the
 // square the result picture is fitted into, pixels.

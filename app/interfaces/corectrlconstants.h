@@ -9,6 +9,19 @@
 // compares the codes as plain numbers and reads none of these tables; they document the
 // codes for the modules and the pages. Defined once per program (inline variables).
 
+// The codes that the modules and pages compare, by name.
+namespace CamCodes {
+constexpr int kVirtualCameraKind = 100; // plays the pictures of a folder
+constexpr int kHikCameraKind = 140;
+constexpr int kBaumerCameraKind = 160;
+constexpr int kPixelFormatGray8 = 1;
+constexpr int kPixelFormatRgb32 = 3;
+constexpr int kStateUninitialized = 0;
+constexpr int kStateOpened = 2;
+constexpr int kStateRunning = 3;
+constexpr int kStateClosed = 5;
+} // namespace CamCodes
+
 // Camera kind code (CamInfo::kind) to text. Built from these pairs in this order; 100 and
 // 110 come twice with the same text, so the map holds 14 codes. There is no code 210.
 inline const QMap<int, QString> CameraKindNames{

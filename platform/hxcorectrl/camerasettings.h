@@ -1,5 +1,6 @@
 #pragma once
 
+#include "corectrlconstants.h"
 #include "corectrlmoduleconstants.h"
 
 #include <QString>
@@ -9,9 +10,9 @@ struct CameraSettings
 {
     QString serial;       // the identifier the station names the camera by
     QString displayName;
-    int kind = CoreCtrlConstants::kVirtualCameraKind;
+    int kind = CamCodes::kVirtualCameraKind;
     QString folder;       // picture folder of a virtual camera; relative to the application directory or absolute
-    int pixelFormat = CoreCtrlConstants::kPixelFormatGray8;
+    int pixelFormat = CamCodes::kPixelFormatGray8;
     int exposure = 0;
     int gain = 0;
     int width = 0;        // pixels; pictures keep their own size

@@ -48,7 +48,7 @@ bool hxCoreCtrl::triggerCameras(const QStringList &cameras)
     bool allQueued = true;
     for (const QString &serial : cameras) {
         const Camera *camera = find("triggerCameras", serial);
-        if (camera && camera->state == CoreCtrlConstants::kStateRunning) {
+        if (camera && camera->state == CamCodes::kStateRunning) {
             m_worker->post([this, serial] { runJob(serial); });
             continue;
         }
@@ -93,14 +93,14 @@ bool hxCoreCtrl::openCamera(const QString &serial)
     Camera *camera = find("openCamera", serial);
     if (!camera)
         return false;
-    if (camera->settings.kind != CoreCtrlConstants::kVirtualCameraKind) {
+    if (camera->settings.kind != CamCodes::kVirtualCameraKind) {
         qCWarning(hxCoreCtrlLog,
                   "openCamera: no driver for camera %s of kind %d; only virtual cameras (kind %d) run here",
-                  qUtf8Printable(serial), camera->settings.kind, CoreCtrlConstants::kVirtualCameraKind);
+                  qUtf8Printable(serial), camera->settings.kind, CamCodes::kVirtualCameraKind);
         return false;
     }
-    if (camera->state != CoreCtrlConstants::kStateRunning)
-        camera->state = CoreCtrlConstants::kStateOpened;
+    if (camera->state != CamCodes::kStateRunning)
+        camera->state = CamCodes::kStateOpened;
     return true;
 }
 
@@ -110,7 +110,7 @@ bool hxCoreCtrl::closeCamera(const QString &serial)
     Camera *camera = find("closeCamera", serial);
     if (!camera)
         return false;
-    camera->state = CoreCtrlConstants::kStateClosed;
+    camera->state = CamCodes::kStateClosed;
     return true;
 }
 
@@ -120,11 +120,11 @@ bool hxCoreCtrl::startCamera(const QString &serial)
     Camera *camera = find("startCamera", serial);
     if (!camera)
         return false;
-    if (camera->state != CoreCtrlConstants::kStateOpened && camera->state != CoreCtrlConstants::kStateRunning) {
+    if (camera->state != CamCodes::kStateOpened && camera->state != CamCodes::kStateRunning) {
         qCWarning(hxCoreCtrlLog).noquote() << "startCamera: the camera" << serial << "is not open";
         return false;
     }
-    camera->state = CoreCtrlConstants::kStateRunning;
+    camera->state = CamCodes::kStateRunning;
     return true;
 }
 
@@ -186,7 +186,7 @@ bool hxCoreCtrl::initialize()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_cameras.clear();
         for (const CameraSettings &camera : qAsConst(settings))
-            m_cameras.append(Camera{camera, CoreCtrlConstants::kStateUninitialized, QString()});
+            m_cameras.append(Camera{camera, CamCodes::kStateUninitialized, QString()});
     }
     for (const CameraSettings &camera : qAsConst(settings)) {
         if (openCamera(camera.serial))
@@ -245,13 +245,13 @@ QImage hxCoreCtrl::nextFrame(const QString &serial)
 {
     QString folder;
     QString previous;
-    int pixelFormat = CoreCtrlConstants::kPixelFormatGray8;
+    int pixelFormat = CamCodes::kPixelFormatGray8;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const Camera *camera = find("trigger", serial);
         if (!camera)
             return QImage();
-        if (camera->state != CoreCtrlConstants::kStateRunning) {
+        if (camera->state != CamCodes::kStateRunning) {
             qCWarning(hxCoreCtrlLog).noquote() << "trigger: the camera" << serial << "stopped before its frame";
             return QImage();
         }

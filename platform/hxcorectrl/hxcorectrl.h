@@ -71,7 +71,7 @@ private:
     struct Camera
     {
         CameraSettings settings;
-        int state = CoreCtrlConstants::kStateUninitialized;
+        int state = CamCodes::kStateUninitialized;
         QString lastPicture;  // file name of the frame delivered last; worker thread only
     };
 

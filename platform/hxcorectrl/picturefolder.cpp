@@ -1,5 +1,6 @@
 #include "picturefolder.h"
 
+#include "corectrlconstants.h"
 #include "corectrlmoduleconstants.h"
 
 #include <QDir>
@@ -36,7 +37,7 @@ QImage readFrame(const QString &path, int pixelFormat, QString *error)
             *error = reader.errorString();
         return picture;
     }
-    const QImage::Format format = pixelFormat == CoreCtrlConstants::kPixelFormatGray8 ? QImage::Format_Grayscale8
+    const QImage::Format format = pixelFormat == CamCodes::kPixelFormatGray8 ? QImage::Format_Grayscale8
                                                                                        : QImage::Format_RGB32;
     return picture.format() == format ? picture : picture.convertToFormat(format);
 }
