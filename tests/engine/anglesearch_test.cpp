@@ -206,14 +206,6 @@ TEST(SearchAngle, InnerPartSearchesTheHubCentreBase)
 // ---------------------------------------------------------------- single-level record
 
 // A smooth random picture: noise blurred to features of a few pixels.
-cv::Mat smoothRandom(cv::Size size, uint64_t seed)
-{
-    cv::Mat picture(size, CV_32F);
-    cv::RNG(seed).fill(picture, cv::RNG::UNIFORM, 0.0, 255.0);
-    cv::GaussianBlur(picture, picture, cv::Size(0, 0), 2.0);
-    return picture;
-}
-
 // The score of one angle computed plainly, one step after the other.
 float referenceScore(const cv::Mat &picture, const cv::Mat &base, const cv::Mat &ring, double angle)
 {

@@ -4,6 +4,8 @@
 
 #include "resampling.h"
 
+#include <opencv2/imgproc.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -44,6 +46,14 @@ void makeSearchModel(ImageCompareModel &model, const cv::Mat &base)
     model.setBaseImage(base);
     model.setWeightMat(cv::Mat::ones(base.size(), CV_32F));
     model.buildMasks();
+}
+
+cv::Mat smoothRandom(cv::Size size, uint64_t seed)
+{
+    cv::Mat picture(size, CV_32F);
+    cv::RNG(seed).fill(picture, cv::RNG::UNIFORM, 0.0, 255.0);
+    cv::GaussianBlur(picture, picture, cv::Size(0, 0), 2.0);
+    return picture;
 }
 
 double angleGap(double a, double b)

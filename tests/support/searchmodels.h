@@ -4,6 +4,7 @@
 
 #include <opencv2/core.hpp>
 
+#include <cstdint>
 #include <string>
 
 class ImageCompareModel;
@@ -24,6 +25,10 @@ cv::Mat turnedBy(const cv::Mat &picture, float degrees);
 
 // Sets base picture `base` (CV_32F, square), weights of 1 and the ring masks.
 void makeSearchModel(ImageCompareModel &model, const cv::Mat &base);
+
+// Random grey values 0..255 blurred (sigma 2) into a smooth CV_32F picture;
+// equal seeds give equal pictures.
+cv::Mat smoothRandom(cv::Size size, uint64_t seed);
 
 // The smallest turn in degrees between two angles.
 double angleGap(double a, double b);

@@ -1,0 +1,242 @@
+// Built with -ffp-contract=off: see ringkernel.h.
+#include "ringkernel.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// OpenCV's fixed-point warp: coordinates in 1/1024 pixel, bilinear weights in
+// 1/32 pixel steps, rounded by half a weight step.
+constexpr int kAbBits = 10;
+constexpr int kAbScale = 1 << kAbBits;
+constexpr int kInterBits = 5;
+constexpr int kInterTabSize = 1 << kInterBits;
+constexpr int kRoundDelta = kAbScale / kInterTabSize / 2;
+// Source coordinates are kept as shorts.
+constexpr int kLargestSide = SHRT_MAX / 2;
+// How many groups of four the early-stopping sum adds between two looks at its bound.
+constexpr int kGroupsPerBoundCheck = 64;
+
+// The float weights of the four neighbours for each pair of fractions, as
+// OpenCV's bilinear table holds them: (1 - fy)(1 - fx), (1 - fy) fx, fy (1 - fx), fy fx.
+struct BilinearTable
+{
+    float w[kInterTabSize * kInterTabSize][4];
+
+    BilinearTable()
+    {
+        float oneD[kInterTabSize][2];
+        const float scale = 1.0f / kInterTabSize;
+        for (int i = 0; i < kInterTabSize; ++i) {
+            oneD[i][0] = 1.0f - i * scale;
+            oneD[i][1] = i * scale;
+        }
+        for (int fy = 0; fy < kInterTabSize; ++fy) {
+            for (int fx = 0; fx < kInterTabSize; ++fx) {
+                float *entry = w[fy * kInterTabSize + fx];
+                for (int k1 = 0; k1 < 2; ++k1) {
+                    for (int k2 = 0; k2 < 2; ++k2)
+                        entry[k1 * 2 + k2] = oneD[fy][k1] * oneD[fx][k2];
+                }
+            }
+        }
+    }
+};
+
+const BilinearTable &bilinearTable()
+{
+    static const BilinearTable table;
+    return table;
+}
+
+// Adds the squares of one group of four differences in cv::norm's order.
+inline double groupSum(const float *turned, const float *base)
+{
+    const double v0 = turned[0] - base[0];
+    const double v1 = turned[1] - base[1];
+    const double v2 = turned[2] - base[2];
+    const double v3 = turned[3] - base[3];
+    return v0 * v0 + v1 * v1 + v2 * v2 + v3 * v3;
+}
+
+double tailSum(double sum, const float *turned, const float *base, int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        const double v = turned[i] - base[i];
+        sum += v * v;
+    }
+    return sum;
+}
+
+} // namespace
+
+bool RingLayout::Span::operator==(const Span &other) const
+{
+    return y == other.y && x0 == other.x0 && x1 == other.x1 && slot == other.slot;
+}
+
+std::shared_ptr<const RingLayout> RingLayout::fromMask(const cv::Mat &ringMask)
+{
+    if (ringMask.empty() || ringMask.type() != CV_32FC1 || ringMask.cols >= kLargestSide
+        || ringMask.rows >= kLargestSide)
+        return nullptr;
+    auto layout = std::make_shared<RingLayout>();
+    layout->m_size = ringMask.size();
+    const long long total = static_cast<long long>(ringMask.cols) * ringMask.rows;
+    const long long grouped = total - total % 4;
+    long long lastGroup = -1;
+    for (int y = 0; y < ringMask.rows; ++y) {
+        const float *row = ringMask.ptr<float>(y);
+        for (int x = 0; x < ringMask.cols; ++x) {
+            if (row[x] == 0.0f)
+                continue;
+            if (row[x] != 1.0f)
+                return nullptr;
+            const long long flat = static_cast<long long>(y) * ringMask.cols + x;
+            int slot;
+            if (flat < grouped) {
+                if (flat / 4 != lastGroup) {
+                    lastGroup = flat / 4;
+                    layout->m_groupSlots += 4;
+                }
+                slot = layout->m_groupSlots - 4 + static_cast<int>(flat % 4);
+            } else {
+                slot = -1; // placed after every group, below
+            }
+            std::vector<Span> &spans = layout->m_spans;
+            if (slot >= 0 && !spans.empty() && spans.back().y == y && spans.back().x1 == x
+                && spans.back().slot + (x - spans.back().x0) == slot) {
+                ++spans.back().x1;
+            } else {
+                spans.push_back(Span{y, x, x + 1, slot});
+            }
+        }
+    }
+    // The tail's pixels take one slot each after the groups, in flat order.
+    for (Span &span : layout->m_spans) {
+        if (span.slot < 0) {
+            span.slot = layout->m_groupSlots + layout->m_tailSlots;
+            layout->m_tailSlots += 1;
+        }
+    }
+    if (layout->slotCount() == 0)
+        return nullptr;
+    return layout;
+}
+
+cv::Mat RingLayout::ringOrdered(const cv::Mat &picture) const
+{
+    CV_Assert(picture.type() == CV_32FC1 && picture.size() == m_size);
+    cv::Mat slots = cv::Mat::zeros(1, slotCount(), CV_32F);
+    float *out = slots.ptr<float>();
+    for (const Span &span : m_spans) {
+        const float *row = picture.ptr<float>(span.y);
+        for (int x = span.x0; x < span.x1; ++x)
+            out[span.slot + x - span.x0] = row[x];
+    }
+    return slots;
+}
+
+bool RingLayout::operator==(const RingLayout &other) const
+{
+    return m_size == other.m_size && m_groupSlots == other.m_groupSlots && m_tailSlots == other.m_tailSlots
+           && m_spans == other.m_spans;
+}
+
+RingTurn::RingTurn(cv::Size size, cv::Point2f centre, double angle)
+    : m_size(size)
+    , m_columnSteps(2, size.width, CV_32S)
+{
+    const cv::Mat forward = cv::getRotationMatrix2D(centre, angle, 1.0);
+    double *m = m_inverse;
+    for (int k = 0; k < 6; ++k)
+        m[k] = forward.at<double>(k / 3, k % 3);
+    // warpAffine's inversion of the forward matrix, operation for operation.
+    double d = m[0] * m[4] - m[1] * m[3];
+    d = d != 0 ? 1. / d : 0;
+    const double a11 = m[4] * d;
+    const double a22 = m[0] * d;
+    m[0] = a11;
+    m[1] *= -d;
+    m[3] *= -d;
+    m[4] = a22;
+    const double b1 = -m[0] * m[2] - m[1] * m[5];
+    const double b2 = -m[3] * m[2] - m[4] * m[5];
+    m[2] = b1;
+    m[5] = b2;
+
+    int *xSteps = m_columnSteps.ptr<int>(0);
+    int *ySteps = m_columnSteps.ptr<int>(1);
+    for (int x = 0; x < size.width; ++x) {
+        xSteps[x] = cvRound(m[0] * x * kAbScale);
+        ySteps[x] = cvRound(m[3] * x * kAbScale);
+    }
+}
+
+void RingTurn::turnOnto(const cv::Mat &picture, const RingLayout &layout, float *slots) const
+{
+    CV_Assert(picture.type() == CV_32FC1 && picture.size() == m_size && layout.size() == m_size);
+    const BilinearTable &table = bilinearTable();
+    const int *xSteps = m_columnSteps.ptr<int>(0);
+    const int *ySteps = m_columnSteps.ptr<int>(1);
+    const int width = m_size.width;
+    const int height = m_size.height;
+    const unsigned innerWidth = static_cast<unsigned>(std::max(width - 1, 0));
+    const unsigned innerHeight = static_cast<unsigned>(std::max(height - 1, 0));
+    const size_t step = picture.step1();
+    const float *source = picture.ptr<float>();
+    const double *m = m_inverse;
+    for (const RingLayout::Span &span : layout.spans()) {
+        const int rowX = cvRound((m[1] * span.y + m[2]) * kAbScale) + kRoundDelta;
+        const int rowY = cvRound((m[4] * span.y + m[5]) * kAbScale) + kRoundDelta;
+        float *out = slots + span.slot - span.x0;
+        for (int x = span.x0; x < span.x1; ++x) {
+            const int fixedX = (rowX + xSteps[x]) >> (kAbBits - kInterBits);
+            const int fixedY = (rowY + ySteps[x]) >> (kAbBits - kInterBits);
+            const int sx = fixedX >> kInterBits;
+            const int sy = fixedY >> kInterBits;
+            const float *w = table.w[(fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1))];
+            if (static_cast<unsigned>(sx) < innerWidth && static_cast<unsigned>(sy) < innerHeight) {
+                const float *s = source + sy * step + sx;
+                out[x] = s[0] * w[0] + s[1] * w[1] + s[step] * w[2] + s[step + 1] * w[3];
+            } else if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0) {
+                out[x] = 0.0f;
+            } else {
+                // Neighbours outside the picture read the border value 0.
+                const auto at = [&](int px, int py) {
+                    return px >= 0 && px < width && py >= 0 && py < height ? source[py * step + px] : 0.0f;
+                };
+                out[x] = at(sx, sy) * w[0] + at(sx + 1, sy) * w[1] + at(sx, sy + 1) * w[2] + at(sx + 1, sy + 1) * w[3];
+            }
+        }
+    }
+}
+
+float ringScore(const float *turned, const float *base, const RingLayout &layout)
+{
+    double sum = 0.0;
+    for (int i = 0; i < layout.groupSlots(); i += 4)
+        sum += groupSum(turned + i, base + i);
+    sum = tailSum(sum, turned, base, layout.groupSlots(), layout.slotCount());
+    return static_cast<float>(std::sqrt(sum));
+}
+
+float ringScoreUnlessAbove(const float *turned, const float *base, const RingLayout &layout, float bound)
+{
+    double sum = 0.0;
+    const int groupSlots = layout.groupSlots();
+    for (int from = 0; from < groupSlots; from += 4 * kGroupsPerBoundCheck) {
+        const int to = std::min(groupSlots, from + 4 * kGroupsPerBoundCheck);
+        for (int i = from; i < to; i += 4)
+            sum += groupSum(turned + i, base + i);
+        const float partial = static_cast<float>(std::sqrt(sum));
+        if (partial > bound)
+            return partial;
+    }
+    sum = tailSum(sum, turned, base, groupSlots, layout.slotCount());
+    return static_cast<float>(std::sqrt(sum));
+}
