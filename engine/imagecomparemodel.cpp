@@ -3,6 +3,7 @@
 #include "compareconstants.h"
 #include "hxenginelog.h"
 #include "multiscaleimagecomparemodel.h"
+#include "ringsearchdata.h"
 #include "ringmasks.h"
 #include "spokecount.h"
 
@@ -62,6 +63,7 @@ cv::Mat ImageCompareModel::getBaseImage() const
 void ImageCompareModel::setEnableCache(bool enable)
 {
     const auto guard = locked();
+    stateChanged();
     isEnableCache = enable;
 }
 
@@ -74,6 +76,7 @@ double ImageCompareModel::getDisThre() const
 void ImageCompareModel::setDisThre(double threshold)
 {
     const auto guard = locked();
+    stateChanged();
     disThre = threshold;
 }
 
@@ -86,6 +89,7 @@ int ImageCompareModel::getRepeatNum() const
 void ImageCompareModel::setRepeatNum(int count)
 {
     const auto guard = locked();
+    stateChanged();
     repeatNum = count;
 }
 
@@ -98,6 +102,7 @@ std::string ImageCompareModel::getName() const
 void ImageCompareModel::setName(std::string newName)
 {
     const auto guard = locked();
+    stateChanged();
     name = std::move(newName);
 }
 
@@ -178,6 +183,7 @@ cv::Mat ImageCompareModel::getMaskImage() const
 void ImageCompareModel::setMaskImage(cv::Mat mask)
 {
     const auto guard = locked();
+    stateChanged();
     maskImage = mask;
 }
 
@@ -190,6 +196,7 @@ cv::Mat ImageCompareModel::getMaskWeight() const
 void ImageCompareModel::setMaskWeight(cv::Mat mask)
 {
     const auto guard = locked();
+    stateChanged();
     maskWeight = mask;
 }
 
@@ -256,30 +263,35 @@ std::string ImageCompareModel::getFilePath() const
 void ImageCompareModel::setBaseImage(cv::Mat image)
 {
     const auto guard = locked();
+    stateChanged();
     alignBaseImage = image;
 }
 
 void ImageCompareModel::setWeightMat(cv::Mat weights)
 {
     const auto guard = locked();
+    stateChanged();
     weightMat = weights;
 }
 
 void ImageCompareModel::setFalseSampleMinDis(double distance)
 {
     const auto guard = locked();
+    stateChanged();
     falseSampleMinDis = distance;
 }
 
 void ImageCompareModel::setFilePath(std::string path)
 {
     const auto guard = locked();
+    stateChanged();
     filePath = std::move(path);
 }
 
 void ImageCompareModel::buildMasks()
 {
     const auto guard = locked();
+    stateChanged();
     buildOuterMasks();
     const cv::Point2f centre = TrelmoUtils::imageCenter(insideBaseimage);
     insideMaskImage = ringMask(insideBaseimage, centre, -1.0f, -1.0f, CV_8U);
@@ -289,6 +301,7 @@ void ImageCompareModel::buildMasks()
 void ImageCompareModel::buildOuterMasks()
 {
     const auto guard = locked();
+    stateChanged();
     const cv::Point2f centre = TrelmoUtils::imageCenter(alignBaseImage);
     maskImage = ringMask(alignBaseImage, centre, -1.0f, -1.0f, CV_8U);
     maskWeight = ringMask(alignBaseImage, centre, -1.0f, -1.0f, CV_32F);
@@ -300,6 +313,7 @@ void ImageCompareModel::copyFrom(const ImageCompareModel &other)
         return;
     // Both locks at once, so two opposite copies cannot wait on each other.
     const std::scoped_lock guards(modelLock, other.modelLock);
+    stateChanged();
     alignBaseImage = other.getBaseImage().clone();
     weightMat = other.getWeightMat().clone();
     insideBaseimage = other.getInsideBaseImage().clone();
@@ -337,12 +351,45 @@ void ImageCompareModel::buildMultiScale()
     pyramid->setModel(*this);
     pyramid->buildLevels();
     multiScaleModel = std::move(pyramid);
+    stateChanged();
 }
 
 void ImageCompareModel::dropDerivedState()
 {
     multiScaleModel.reset();
     disCache.clear();
+    stateChanged();
+}
+
+void ImageCompareModel::stateChanged()
+{
+    ++stateGeneration;
+    ringSearch.reset();
+}
+
+ComparisonState ImageCompareModel::comparisonState() const
+{
+    const auto guard = locked();
+    ComparisonState state;
+    state.matchValScale = matchValScale;
+    state.targetMeanVal = targetMeanVal;
+    state.targetStddevVal = targetStddevVal;
+    state.grayLimit = grayLimit;
+    state.averageDiameter = averageDiameter;
+    state.penaltyRefA = penaltyRefA;
+    state.penaltyRefB = penaltyRefB;
+    state.disThre = disThre;
+    state.alignBaseImage = alignBaseImage;
+    state.compareBaseImage = compareBaseImage;
+    state.weightMat = weightMat;
+    state.maskWeight = maskWeight;
+    state.maskImage = maskImage;
+    state.insideBaseimage = insideBaseimage;
+    state.insideCompareBaseImage = insideCompareBaseImage;
+    state.insideWeightimage = insideWeightimage;
+    state.insideMaskWeight = insideMaskWeight;
+    state.insideMaskImage = insideMaskImage;
+    return state;
 }
 
 void ImageCompareModel::printModel() const

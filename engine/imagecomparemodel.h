@@ -1,12 +1,15 @@
 #pragma once
 
 #include "anglesearchresult.h"
+#include "comparedetail.h"
 #include "comparepart.h"
+#include "comparisonstate.h"
 #include "icomparemodel.h"
 
 #include <opencv2/core.hpp>
 
 #include <cfloat>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -15,20 +18,9 @@
 #include <vector>
 
 class MultiScaleImageCompareModel;
+struct RingSearchData;
 class QString;
 struct DetectedCircle;
-
-// One comparison in detail: the distance compare returns and how it came about.
-struct CompareDetail
-{
-    double distance = DBL_MAX; // what compare returns; DBL_MAX when rejected
-    double outer = DBL_MAX; // the part distances, DBL_MAX when not measured
-    double inner = DBL_MAX;
-    double outerAngle = -DBL_MAX; // degrees of the best turns; -DBL_MAX when not searched
-    double innerAngle = -DBL_MAX;
-    int evaluatedAngles = 0; // angles scored by both rotation searches
-    bool fromCache = false;
-};
 
 // The trained description of one hub model: an outer half for the whole wheel
 // and an inner half for the hub centre, each with a base picture to turn new
@@ -143,10 +135,37 @@ public:
     CompareDetail compareInDetail(const cv::Mat &picture, cv::Mat *aligned, int levels, bool checkSize,
                                   int usePenalty, double refA, double refB);
 
-    // The diameter penalty of an outer distance x: x when |averageDiameter -
-    // rows| < 10 pixels, else x x (e / 100 + 1) x (|refB| / 100 + 1) x
-    // (|refA| / 100 + 1), e that difference and the references taken from 0.
+    // The comparison's steps on the model's current state (ComparisonState):
+    // the diameter penalty of an outer distance, the distance of one half and
+    // the scaled norm of a difference picture.
     double penalty(double x, int averageDiameter, int rows, double refA, double refB) const;
+    double partDistance(const cv::Mat &picture, const cv::Mat &compareBase, const cv::Mat &weights, int usePenalty,
+                        int rows, double refA, double refB, ComparePart part) const;
+    double differenceNorm(const cv::Mat &difference) const;
+
+    // What batched recognition takes of the model for one frame: its state, its
+    // ring-ordered search data and the generation of that state.
+    struct Snapshot
+    {
+        ComparisonState state;
+        std::shared_ptr<const RingSearchData> search;
+        uint64_t generation = 0;
+    };
+    enum class SnapshotStatus {
+        Taken, // `snapshot` holds the model for the frame
+        Busy, // another thread holds the model's lock
+        Plain, // the model is compared on its own: it caches the frame's distance, is not trained,
+               // or its rings are not ones the ring kernel stands in for
+    };
+    // For batched recognition, never from a pool task: takes the lock only when
+    // it is free, then builds the per-level copies and the ring-ordered search
+    // data when missing and fills `snapshot`.
+    SnapshotStatus takeSnapshot(const cv::Mat &frame, Snapshot &snapshot);
+    // For batched recognition, never from a pool task: when the lock is free and
+    // the state is still that of `snapshot`, keeps an accepted `distance` of
+    // `frame` in the cache as compare does and returns true; otherwise false,
+    // and the frame is to be compared on the plain path.
+    bool adoptSnapshotResult(const cv::Mat &frame, const Snapshot &snapshot, double distance);
 
     // Accessors beside the interface; pictures share pixels with the fields.
     float getInsideRadius() const;
@@ -245,11 +264,19 @@ private:
     const cv::Mat &floatRingMask(ComparePart part) const;
 
     // Forgets what was derived from the trained state: the per-level copies and
-    // the distance cache.
+    // the distance cache; a state change.
     void dropDerivedState();
+    // Every change of what a comparison reads or caches: a new generation, and
+    // the ring-ordered search data is dropped.
+    void stateChanged();
 
-    // Whether every picture a comparison reads is there.
-    bool isComparable() const;
+    // The fields a comparison reads, as they are now.
+    ComparisonState comparisonState() const;
+    // The cached comparison of `picture`'s pixel buffer, when the cache is on and holds it.
+    bool cachedDetail(const cv::Mat &picture, CompareDetail &detail) const;
+    // Keeps an accepted distance of `picture` when the cache is on; more than
+    // 100 entries empty it.
+    void rememberDistance(const cv::Mat &picture, double distance);
 
     // Training steps from the resized pictures on, into this model; `outer`
     // holds the usable grey samples and `inner` their hub-centre crops. False
@@ -265,27 +292,9 @@ private:
     // Negative pixels of the inner compare base become 0, as every comparison needs them.
     void clampInnerCompareBase();
 
-    // Normalises an outer picture under maskImage and, when `inner` is not
-    // empty, an inner one under insideMaskImage, in place; false without spread.
-    bool normalizeImages(cv::Mat &outer, cv::Mat &inner) const;
-
-    // `source` (8-bit) turned by `angle` about its centre (bicubic), normalised
-    // under the part's ring mask and weights, clamped at 0 and matched per
-    // degree to the part's compare base; outer pictures lose their values below
-    // 10. `weights` receives the part's effective weights: ring x (source < grey
-    // limit) x weight map. False without spread.
-    bool turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
-                          cv::Mat &weights) const;
-
     // compareInDetail of a grey picture that passed the cache, without the threshold.
-    CompareDetail measure(const cv::Mat &grey, cv::Mat *aligned, int levels, bool checkSize, int usePenalty,
-                          double refA, double refB);
-    // Distance of one half: the weighted difference without its brightest 2 %
-    // (outer) or 3 % (inner), by the kept weights; DBL_MAX when no weight is kept
-    // or the result is not finite.
-    double partDistance(const cv::Mat &picture, const cv::Mat &compareBase, const cv::Mat &weights, int usePenalty,
-                        int rows, double refA, double refB, ComparePart part) const;
-    double differenceNorm(const cv::Mat &difference) const;
+    CompareDetail measure(const ComparisonState &state, const cv::Mat &grey, cv::Mat *aligned, int levels,
+                          bool checkSize, int usePenalty, double refA, double refB);
     // Lowers `weights` where `aligned` comes within 0.5 of `compareBase` (not 0).
     static void attenuateWeights(const cv::Mat &aligned, const cv::Mat &compareBase, cv::Mat &weights);
     // One foreign picture of retrainWeight (8-bit grey, any size) into `weights`;
@@ -332,4 +341,6 @@ private:
     std::unique_ptr<MultiScaleImageCompareModel> multiScaleModel;
     bool isEnableCache = false;
     std::map<const uchar *, CachedDistance> disCache;
+    uint64_t stateGeneration = 0;
+    std::shared_ptr<const RingSearchData> ringSearch;
 };

@@ -29,6 +29,7 @@ double ImageCompareModel::testSample(const cv::Mat &picture)
     if (picture.empty())
         return DBL_MAX;
     disThre = DBL_MAX;
+    stateChanged();
     return compare(picture, nullptr, kSearchLevels, kCalibrationSizeCheck, kNoPenalty, 0.0, 0.0);
 }
 
@@ -37,7 +38,7 @@ void ImageCompareModel::retrainWeight(const std::vector<cv::Mat> &falseSamples)
     const auto guard = locked();
     if (falseSamples.empty())
         return;
-    if (!isComparable()) {
+    if (!comparisonState().isComparable()) {
         qCWarning(hxEngineLog) << "retrainWeight: the model is not trained; weights unchanged";
         return;
     }
@@ -73,9 +74,10 @@ bool ImageCompareModel::retrainOneSample(const cv::Mat &picture, cv::Mat &weight
     cv::Mat sample = picture;
     if (sample.size() != alignBaseImage.size())
         cv::resize(picture, sample, alignBaseImage.size(), 0.0, 0.0, cv::INTER_LINEAR);
+    const ComparisonState state = comparisonState();
     cv::Mat normalised = sample.clone();
     cv::Mat noInner;
-    if (!normalizeImages(normalised, noInner))
+    if (!state.normalizeImages(normalised, noInner))
         return false;
     const AngleSearchOutcome turn =
         searchAngle(normalised, kExhaustive, kPyramidStepDegrees, 0.0f, kFullTurnDegrees, ComparePart::Outer);
@@ -83,7 +85,7 @@ bool ImageCompareModel::retrainOneSample(const cv::Mat &picture, cv::Mat &weight
         return false;
     cv::Mat aligned;
     cv::Mat profileWeights;
-    if (!turnedAndMatched(sample, turn.angle, ComparePart::Outer, aligned, profileWeights))
+    if (!state.turnedAndMatched(sample, turn.angle, ComparePart::Outer, aligned, profileWeights))
         return false;
     attenuateWeights(aligned, compareBaseImage, weights);
     return true;
@@ -110,6 +112,7 @@ void ImageCompareModel::computeTrueSampleDis(const std::vector<cv::Mat> &samples
     trueSampleDisMin = statistics.min;
     trueSampleDisMax = statistics.max;
     trainDis = distances.empty() ? cv::Mat() : cv::Mat(distances, true).reshape(1, 1);
+    stateChanged();
 }
 
 void ImageCompareModel::computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
@@ -137,4 +140,5 @@ void ImageCompareModel::computeDisThre(const std::vector<cv::Mat> &falseSamples,
     // The cache serves this sequence only: a frame reused in place later must be measured again.
     disCache.clear();
     isEnableCache = false;
+    stateChanged();
 }

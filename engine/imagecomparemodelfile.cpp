@@ -190,6 +190,7 @@ bool ImageCompareModel::save(std::string path)
         return false;
     }
     filePath = path;
+    stateChanged();
     return true;
 }
 

@@ -152,7 +152,7 @@ bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, con
     alignBaseImage = resizedOuter.front();
     insideBaseimage = resizedInner.front();
     buildMasks();
-    if (!normalizeImages(alignBaseImage, insideBaseimage)) {
+    if (!comparisonState().normalizeImages(alignBaseImage, insideBaseimage)) {
         why = QStringLiteral("the first picture has no contrast under the ring");
         return false;
     }
@@ -176,7 +176,7 @@ bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, con
             cv::resize(resizedInner[k], i, insideBaseimage.size(), 0.0, 0.0, cv::INTER_LINEAR);
         outerSources.push_back(o);
         innerSources.push_back(i);
-        if (!normalizeImages(o, i)) {
+        if (!comparisonState().normalizeImages(o, i)) {
             why = QStringLiteral("picture %1 has no contrast under the ring").arg(k);
             return false;
         }
@@ -256,13 +256,15 @@ bool ImageCompareModel::computeFinalWeight(const std::vector<cv::Mat> &outerSour
 {
     finalWeightMat = weightMat.clone();
     insideFinalWeightMat = insideWeightimage.clone();
+    const ComparisonState state = comparisonState();
     for (size_t k = 0; k < outerSources.size(); ++k) {
         cv::Mat m;
         cv::Mat outerWeights;
         cv::Mat innerPicture;
         cv::Mat innerWeights;
-        if (!turnedAndMatched(outerSources[k], outerAngles[k], ComparePart::Outer, m, outerWeights)
-            || !turnedAndMatched(innerSources[k], innerAngles[k], ComparePart::Inner, innerPicture, innerWeights))
+        if (!state.turnedAndMatched(outerSources[k], outerAngles[k], ComparePart::Outer, m, outerWeights)
+            || !state.turnedAndMatched(innerSources[k], innerAngles[k], ComparePart::Inner, innerPicture,
+                                       innerWeights))
             return false;
         accumulateDiff(m, compareBaseImage, innerPicture, insideCompareBaseImage);
     }
@@ -316,33 +318,4 @@ void ImageCompareModel::clampInnerCompareBase()
 {
     if (!insideCompareBaseImage.empty())
         insideCompareBaseImage.setTo(0.0f, insideCompareBaseImage < 0.0f);
-}
-
-bool ImageCompareModel::normalizeImages(cv::Mat &outer, cv::Mat &inner) const
-{
-    if (!ComparePictures::normalizeImage(outer, maskImage, targetMeanVal, targetStddevVal, grayLimit))
-        return false;
-    return inner.empty()
-           || ComparePictures::normalizeImage(inner, insideMaskImage, targetMeanVal, targetStddevVal, grayLimit);
-}
-
-bool ImageCompareModel::turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
-                                         cv::Mat &weights) const
-{
-    const bool outer = part == ComparePart::Outer;
-    const cv::Mat &ring = outer ? maskImage : insideMaskImage;
-    const cv::Mat &ringWeights = outer ? maskWeight : insideMaskWeight;
-    const cv::Mat &partWeights = outer ? weightMat : insideWeightimage;
-    const cv::Mat &compareBase = outer ? compareBaseImage : insideCompareBaseImage;
-
-    turned = TrelmoUtils::rotateAboutPoint(source, TrelmoUtils::imageCenter(source), static_cast<float>(angle));
-    weights = ringWeights.mul(ComparePictures::validShare(turned, grayLimit)).mul(partWeights);
-    if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
-        return false;
-    turned.setTo(0.0f, turned < 0.0f);
-    TrelmoUtils::matchAngularProfile(turned, weights, TrelmoUtils::imageCenter(turned), kAngularBinDegrees,
-                                     compareBase);
-    if (outer)
-        turned.setTo(0.0f, turned < kOuterDarkCut);
-    return true;
 }

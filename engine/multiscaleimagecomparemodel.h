@@ -43,9 +43,10 @@ public:
     // scores when no level showed a single spoke period.
     void process(AngleSearchContext &context);
 
-private:
-    // The model that searches a level: its own entry, else entry 0.
+    // The model that searches a level: its own entry, else entry 0; null without entries.
     ImageCompareModel *levelModel(int level) const;
+
+private:
 
     std::vector<std::unique_ptr<ImageCompareModel>> models;
 };

@@ -1,0 +1,199 @@
+#include "comparisonstate.h"
+
+#include "compareconstants.h"
+#include "comparepictures.h"
+#include "hxenginelog.h"
+
+#include "trelmoutils.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+using namespace CompareConstants;
+
+// The hub crop of a comparison: corner at (cols / 2 - 110, rows / 2 - 110) in
+// integer arithmetic; false when the picture has no room for it with a margin
+// of one pixel (both sides at least 222).
+bool comparisonCrop(const cv::Mat &picture, cv::Rect &crop)
+{
+    const int half = kCropSide / 2;
+    const int x0 = picture.cols / 2 - half;
+    const int y0 = picture.rows / 2 - half;
+    if (x0 < 1 || y0 < 1 || picture.cols <= kCropSide || picture.rows <= kCropSide
+        || picture.cols < picture.cols / 2 + half || picture.rows < picture.rows / 2 + half)
+        return false;
+    crop = cv::Rect(x0, y0, kCropSide, kCropSide);
+    return true;
+}
+
+cv::Mat resizedTo(const cv::Mat &picture, cv::Size size)
+{
+    cv::Mat resized;
+    cv::resize(picture, resized, size, 0.0, 0.0, cv::INTER_LINEAR);
+    return resized;
+}
+
+} // namespace
+
+bool ComparisonState::isComparable() const
+{
+    const cv::Mat *needed[] = {&alignBaseImage,    &compareBaseImage, &weightMat,        &maskWeight,
+                               &maskImage,         &insideBaseimage,  &insideCompareBaseImage,
+                               &insideWeightimage, &insideMaskWeight, &insideMaskImage};
+    return std::none_of(std::begin(needed), std::end(needed), [](const cv::Mat *m) { return m->empty(); });
+}
+
+PreparedFrame ComparisonState::prepare(const cv::Mat &grey, bool checkSize) const
+{
+    PreparedFrame frame;
+    cv::Rect crop;
+    if (!comparisonCrop(grey, crop)) {
+        qCDebug(hxEngineLog) << "compare: a picture of" << grey.cols << "x" << grey.rows << "is too small";
+        return frame;
+    }
+    cv::Mat outer = ComparePictures::resizeSample(grey);
+    cv::Mat inner = ComparePictures::resizeSample(grey(crop).clone());
+    frame.preparedRows = outer.rows;
+    if (outer.size() != alignBaseImage.size() || inner.size() != insideBaseimage.size()) {
+        if (checkSize && std::abs(alignBaseImage.cols - outer.cols) > kOuterSizeTolerance) {
+            qCDebug(hxEngineLog) << "compare: prepared side" << outer.cols << "too far from the model's"
+                                 << alignBaseImage.cols;
+            return frame;
+        }
+        if (std::abs(insideBaseimage.cols - inner.cols) > kInnerSizeTolerance)
+            return frame;
+        outer = resizedTo(outer, alignBaseImage.size());
+        inner = resizedTo(inner, insideBaseimage.size());
+    }
+    cv::Mat outerSearch = outer.clone();
+    cv::Mat innerSearch = inner.clone();
+    if (!normalizeImages(outerSearch, innerSearch)) {
+        qCDebug(hxEngineLog) << "compare: the picture has no contrast under the ring";
+        return frame;
+    }
+    frame.outer = outer;
+    frame.inner = inner;
+    frame.outerSearch = outerSearch;
+    frame.innerSearch = innerSearch;
+    return frame;
+}
+
+CompareDetail ComparisonState::finish(const PreparedFrame &frame, double outerAngle, double innerAngle,
+                                      int usePenalty, double refA, double refB, cv::Mat *aligned) const
+{
+    CompareDetail detail;
+    if (outerAngle == -DBL_MAX || innerAngle == -DBL_MAX) {
+        qCDebug(hxEngineLog) << "compare: no rotation angle found";
+        return detail;
+    }
+    detail.outerAngle = outerAngle;
+    detail.innerAngle = innerAngle;
+
+    cv::Mat outerCompared;
+    cv::Mat outerWeights;
+    cv::Mat innerCompared;
+    cv::Mat innerWeights;
+    if (!turnedAndMatched(frame.outer, outerAngle, ComparePart::Outer, outerCompared, outerWeights)
+        || !turnedAndMatched(frame.inner, innerAngle, ComparePart::Inner, innerCompared, innerWeights)) {
+        qCDebug(hxEngineLog) << "compare: the turned picture has no contrast under the weights";
+        return detail;
+    }
+    if (aligned)
+        *aligned = outerCompared;
+
+    detail.outer = partDistance(outerCompared, compareBaseImage, outerWeights, usePenalty, frame.preparedRows, refA,
+                                refB, ComparePart::Outer);
+    detail.inner = partDistance(innerCompared, insideCompareBaseImage, innerWeights, 0, frame.preparedRows, refA,
+                                refB, ComparePart::Inner);
+    if (detail.outer == DBL_MAX || detail.inner == DBL_MAX)
+        return detail;
+    const double distance = kOuterShare * detail.outer + kInnerShare * detail.inner;
+    if (!std::isfinite(distance)) {
+        qCWarning(hxEngineLog) << "compare: distance is not finite; rejected";
+        return detail;
+    }
+    detail.distance = distance;
+    return detail;
+}
+
+void ComparisonState::applyThreshold(CompareDetail &detail) const
+{
+    if (detail.distance > disThre)
+        detail.distance = DBL_MAX;
+}
+
+bool ComparisonState::normalizeImages(cv::Mat &outer, cv::Mat &inner) const
+{
+    if (!ComparePictures::normalizeImage(outer, maskImage, targetMeanVal, targetStddevVal, grayLimit))
+        return false;
+    return inner.empty()
+           || ComparePictures::normalizeImage(inner, insideMaskImage, targetMeanVal, targetStddevVal, grayLimit);
+}
+
+bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
+                                       cv::Mat &weights) const
+{
+    const bool outer = part == ComparePart::Outer;
+    const cv::Mat &ring = outer ? maskImage : insideMaskImage;
+    const cv::Mat &ringWeights = outer ? maskWeight : insideMaskWeight;
+    const cv::Mat &partWeights = outer ? weightMat : insideWeightimage;
+    const cv::Mat &compareBase = outer ? compareBaseImage : insideCompareBaseImage;
+
+    turned = TrelmoUtils::rotateAboutPoint(source, TrelmoUtils::imageCenter(source), static_cast<float>(angle));
+    weights = ringWeights.mul(ComparePictures::validShare(turned, grayLimit)).mul(partWeights);
+    if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
+        return false;
+    turned.setTo(0.0f, turned < 0.0f);
+    TrelmoUtils::matchAngularProfile(turned, weights, TrelmoUtils::imageCenter(turned), kAngularBinDegrees,
+                                     compareBase);
+    if (outer)
+        turned.setTo(0.0f, turned < kOuterDarkCut);
+    return true;
+}
+
+double ComparisonState::partDistance(const cv::Mat &picture, const cv::Mat &compareBase, const cv::Mat &weights,
+                                     int usePenalty, int rows, double refA, double refB, ComparePart part) const
+{
+    const bool outer = part == ComparePart::Outer;
+    const cv::Mat &ring = outer ? maskImage : insideMaskImage;
+    const float keep = outer ? kOuterKeepShare : kInnerKeepShare;
+
+    cv::Mat difference = cv::abs((picture - compareBase).mul(weights));
+    cv::Mat scaled;
+    TrelmoUtils::normalizeMinMax(difference, 0.0, 255.0, ring).convertTo(scaled, CV_8U);
+    cv::Mat kept;
+    TrelmoUtils::clipBrightTail(scaled, ring, keep).convertTo(kept, CV_32F, 1.0 / 255.0);
+    difference = difference.mul(kept);
+    const double weightSum = cv::sum(kept.mul(weights))[0];
+    if (!(weightSum > 0.0) || !std::isfinite(weightSum)) {
+        qCDebug(hxEngineLog) << "compare: no weight kept in the" << (outer ? "outer" : "inner") << "half";
+        return DBL_MAX;
+    }
+    double x = differenceNorm(difference) / weightSum;
+    if (usePenalty == 1)
+        x = penalty(x, averageDiameter, rows, refA, refB);
+    if (!std::isfinite(x)) {
+        qCWarning(hxEngineLog) << "compare: the" << (outer ? "outer" : "inner") << "distance is not finite";
+        return DBL_MAX;
+    }
+    return x;
+}
+
+double ComparisonState::differenceNorm(const cv::Mat &difference) const
+{
+    return cv::norm(difference, cv::NORM_L2) * matchValScale;
+}
+
+double ComparisonState::penalty(double x, int diameter, int rows, double refA, double refB) const
+{
+    const int e = std::abs(diameter - rows);
+    if (e < kPenaltyFreeDiameterPixels)
+        return x;
+    return x * (e * kPenaltyPerUnit + 1.0) * (std::abs(refB - penaltyRefB) * kPenaltyPerUnit + 1.0)
+           * (std::abs(refA - penaltyRefA) * kPenaltyPerUnit + 1.0);
+}
