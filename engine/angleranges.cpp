@@ -7,6 +7,7 @@
 #include "trelmoutils.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <set>
 
@@ -60,4 +61,28 @@ void narrowRanges(const cv::Mat &scores, float step, std::vector<cv::Range> &ran
         ranges[i].start = static_cast<int>(std::floor(static_cast<float>(static_cast<double>(c) - half)));
         ranges[i].end = static_cast<int>(std::floor(static_cast<float>(static_cast<double>(c) + half)));
     }
+}
+
+int refineRanges(const std::vector<cv::Range> &ranges, cv::Mat &scores, AngleSearchResult &best,
+                 const IntervalScorer &scorer)
+{
+    if (ranges.empty())
+        return 0;
+    scores.create(static_cast<int>(ranges.size()), ranges.front().size(), CV_32F);
+    scores.setTo(FLT_MAX);
+    int evaluated = 0;
+    double lowest = DBL_MAX;
+    for (size_t i = 0; i < ranges.size(); ++i) {
+        AngleSearchResult candidate;
+        scorer(static_cast<float>(ranges[i].start), static_cast<float>(ranges[i].end), candidate);
+        evaluated += static_cast<int>(candidate.scores.size());
+        float *row = scores.ptr<float>(static_cast<int>(i));
+        std::copy_n(candidate.scores.begin(), std::min<size_t>(candidate.scores.size(), scores.cols), row);
+        const float rowMinimum = *std::min_element(row, row + scores.cols);
+        if (rowMinimum < lowest) {
+            lowest = rowMinimum;
+            best = candidate;
+        }
+    }
+    return evaluated;
 }

@@ -2,7 +2,10 @@
 
 #include <opencv2/core.hpp>
 
+#include <functional>
 #include <vector>
+
+struct AngleSearchResult;
 
 // Angle ranges of the coarse-to-fine rotation search: one narrow range of whole
 // degrees about each valley of a spoke period, narrowed level by level. A range
@@ -25,3 +28,16 @@ void candidateRanges(std::vector<float> scores, float step, std::vector<cv::Rang
 // the width factor x its width: [floor(c - w x factor / 2), floor(c + w x factor / 2)).
 // scores: at least as many rows as there are ranges.
 void narrowRanges(const cv::Mat &scores, float step, std::vector<cv::Range> &ranges, float factor);
+
+// Scores the angles of [startAngle, endAngle) of one level into `record` as
+// ImageCompareModel::searchAllAngles does it: the record begun for that
+// interval (AngleSearchResult::beginInterval) and every angle scored.
+using IntervalScorer = std::function<void(float startAngle, float endAngle, AngleSearchResult &record)>;
+
+// Scores each range [start, end) through `scorer` into a fresh record, copies
+// its scores into row i of `scores` (CV_32F, one row per range, as wide as the
+// first range, FLT_MAX where a range has fewer angles) and leaves in `best` the
+// record of the range whose lowest score is smallest (the earlier on a tie).
+// No ranges: nothing happens. Returns the number of angles scored.
+int refineRanges(const std::vector<cv::Range> &ranges, cv::Mat &scores, AngleSearchResult &best,
+                 const IntervalScorer &scorer);

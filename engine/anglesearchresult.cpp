@@ -20,6 +20,18 @@ void AngleSearchResult::reset(const cv::Mat &picture, cv::Point rotationCentre, 
     step = angleStep;
 }
 
+void AngleSearchResult::beginInterval(const cv::Mat &picture, float angleStep, float start, float end,
+                                      ComparePart searchedPart, cv::Size partBaseSize)
+{
+    const cv::Point2f middle(static_cast<float>(picture.cols / 2.0), static_cast<float>(picture.rows / 2.0));
+    const int count = angleStep > 0.0f ? static_cast<int>((end - start) / angleStep) : 0;
+    reset(picture, cv::Point(cvRound(middle.x), cvRound(middle.y)), angleStep, count);
+    startAngle = start;
+    endAngle = end;
+    part = searchedPart;
+    baseSize = partBaseSize;
+}
+
 double AngleSearchResult::angleAt(int index) const
 {
     return index * step + startAngle;

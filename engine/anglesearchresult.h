@@ -25,6 +25,13 @@ struct AngleSearchResult
     // FLT_MAX, interval 0 to 360 degrees.
     void reset(const cv::Mat &picture, cv::Point centre, double step, int count);
 
+    // The record of a single-level search of `picture` (held, not copied) over
+    // [startAngle, endAngle) at `step` for `part`, whose base picture has size
+    // `baseSize`: the centre (cols / 2, rows / 2) rounded, (endAngle -
+    // startAngle) / step angles (truncated; none for step <= 0), every score FLT_MAX.
+    void beginInterval(const cv::Mat &picture, float step, float startAngle, float endAngle, ComparePart part,
+                       cv::Size baseSize);
+
     // Degrees of index i: i x step + startAngle, in double.
     double angleAt(int index) const;
 

@@ -1,6 +1,7 @@
 // The rotation-angle search of a comparison model, single-level and coarse to fine.
 #include "imagecomparemodel.h"
 
+#include "angleranges.h"
 #include "anglesearchcontext.h"
 #include "compareconstants.h"
 #include "imagecomparemodelinvoker.h"
@@ -9,7 +10,6 @@
 
 #include <opencv2/imgproc.hpp>
 
-#include <algorithm>
 #include <cfloat>
 
 AngleSearchOutcome ImageCompareModel::searchAngle(const cv::Mat &picture, int levels, float step, float startAngle,
@@ -52,13 +52,7 @@ void ImageCompareModel::searchAllAngles(const cv::Mat &picture, AngleSearchResul
     const auto guard = locked();
     if (picture.empty())
         return;
-    const cv::Point2f centre(static_cast<float>(picture.cols / 2.0), static_cast<float>(picture.rows / 2.0));
-    const int count = step > 0.0f ? static_cast<int>((endAngle - startAngle) / step) : 0;
-    result.reset(picture.clone(), cv::Point(cvRound(centre.x), cvRound(centre.y)), step, count);
-    result.startAngle = startAngle;
-    result.endAngle = endAngle;
-    result.part = part;
-    result.baseSize = basePicture(part).size();
+    result.beginInterval(picture.clone(), step, startAngle, endAngle, part, basePicture(part).size());
     if (result.scores.empty())
         return;
     const ImageCompareModelInvoker invoker(this, &result);
@@ -69,26 +63,9 @@ int ImageCompareModel::refineRanges(const cv::Mat &picture, AngleSearchResult &r
                                     const std::vector<cv::Range> &ranges, float step, cv::Mat &scores)
 {
     const auto guard = locked();
-    if (ranges.empty())
-        return 0;
-    scores.create(static_cast<int>(ranges.size()), ranges.front().size(), CV_32F);
-    scores.setTo(FLT_MAX);
-    int evaluated = 0;
-    double best = DBL_MAX;
-    for (size_t i = 0; i < ranges.size(); ++i) {
-        AngleSearchResult candidate;
-        searchAllAngles(picture, candidate, step, static_cast<float>(ranges[i].start),
-                        static_cast<float>(ranges[i].end), ComparePart::Outer);
-        evaluated += static_cast<int>(candidate.scores.size());
-        float *row = scores.ptr<float>(static_cast<int>(i));
-        std::copy_n(candidate.scores.begin(), std::min<size_t>(candidate.scores.size(), scores.cols), row);
-        const float rowMinimum = *std::min_element(row, row + scores.cols);
-        if (rowMinimum < best) {
-            best = rowMinimum;
-            result = candidate;
-        }
-    }
-    return evaluated;
+    return ::refineRanges(ranges, scores, result, [&](float start, float end, AngleSearchResult &record) {
+        searchAllAngles(picture, record, step, start, end, ComparePart::Outer);
+    });
 }
 
 void ImageCompareModel::evaluateAngle(int index, AngleSearchResult &result) const

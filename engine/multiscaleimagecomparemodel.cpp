@@ -1,23 +1,11 @@
 #include "multiscaleimagecomparemodel.h"
 
-#include "angleranges.h"
 #include "anglesearchcontext.h"
+#include "coarsetofinesearch.h"
 #include "compareconstants.h"
 #include "hxenginelog.h"
 #include "imagecomparemodel.h"
 #include "multiscaleimage.h"
-
-namespace {
-
-// The range that stands for the whole circle.
-const cv::Range kWholeCircle(0, static_cast<int>(CompareConstants::kFullTurnDegrees));
-
-bool isWholeCircle(const std::vector<cv::Range> &ranges)
-{
-    return ranges.size() == 1 && ranges.front().size() >= kWholeCircle.size();
-}
-
-} // namespace
 
 MultiScaleImageCompareModel::MultiScaleImageCompareModel(int levelCount, float scale)
     : MultiScaleObj(levelCount, scale)
@@ -81,26 +69,15 @@ void MultiScaleImageCompareModel::process(AngleSearchContext &context)
         qCWarning(hxEngineLog) << "MultiScaleImageCompareModel::process: no picture pyramid or no model";
         return;
     }
-    const float step = CompareConstants::kPyramidStepDegrees;
-    AngleSearchResult &result = context.result();
-    std::vector<cv::Range> ranges{kWholeCircle};
-    for (int level = coarsestLevel(); level >= 0; --level) {
-        ImageCompareModel *model = levelModel(level);
-        const cv::Mat picture = pyramid->levelAt(level);
-        if (isWholeCircle(ranges)) {
-            model->searchAllAngles(picture, result, step, context.startAngle(), context.endAngle(),
+    CoarseToFineSearch search(coarsestLevel(), context.startAngle(), context.endAngle());
+    while (!search.finished()) {
+        ImageCompareModel *model = levelModel(search.level());
+        const cv::Mat picture = pyramid->levelAt(search.level());
+        search.scoreLevel([&](float start, float end, AngleSearchResult &record) {
+            model->searchAllAngles(picture, record, CompareConstants::kPyramidStepDegrees, start, end,
                                    ComparePart::Outer);
-            context.addEvaluatedAngles(static_cast<int>(result.scores.size()));
-            candidateRanges(result.scores, step, ranges);
-            // No period at this level: the next finer level searches the whole circle again.
-            if (ranges.empty()) {
-                result.clearScores();
-                ranges.assign(1, kWholeCircle);
-            }
-        } else {
-            cv::Mat scores;
-            context.addEvaluatedAngles(model->refineRanges(picture, result, ranges, step, scores));
-            narrowRanges(scores, step, ranges, CompareConstants::kRangeShrink);
-        }
+        });
     }
+    context.result() = search.result();
+    context.addEvaluatedAngles(search.evaluatedAngles());
 }
