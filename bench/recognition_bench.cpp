@@ -1,21 +1,26 @@
 // Recognising one 1000 x 1000 camera picture against N = 1, 10 and 20 trained
 // and calibrated comparison models, with the picture's own model in the set and
-// without it: the station's loop (recognizeFrame: three search levels, size
-// check on, no penalty, the models compared at the same time) beside the naive
-// path (one model after another, each searching every angle at full size).
-// Reports the median time per picture, the time per model, the angles scored
-// over all models, whether the right model (or none) was named, and the peak
-// of matrix memory one recognition holds at once. Then the training time per
-// template picture at 1000 x 1000.
+// without it: the station's batched recognition (recognizeFrame) beside the
+// loop it replaced (each model compared on a thread of its own, three search
+// levels each) and the naive path (one model after another, each searching
+// every angle at full size); on 8 threads and on every processor. Reports the
+// median and 90th percentile of the time per picture, the CPU time of the whole
+// process per picture, the time per model, the angles scored over all models,
+// whether the right model (or none) was named, and the peak of matrix memory
+// one recognition holds at once. Then the training time per template picture
+// at 1000 x 1000.
+#include "enginepool.h"
 #include "framerecognition.h"
 #include "imagecomparemodel.h"
 #include "matmemorycounter.h"
 #include "trainedmodels.h"
 
 #include <benchmark/benchmark.h>
+#include <opencv2/core/utility.hpp>
 
 #include <algorithm>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -28,6 +33,8 @@ constexpr int kModelCount = 21; // N = 20 without the picture's own model needs 
 constexpr int kTrainingPictures = 2;
 constexpr int kRepetitions = 5;
 constexpr double kPi = 3.14159265358979323846;
+// The station's machine: the arena, and OpenCV's pool for the loops that use it.
+constexpr int kStationThreads = 8;
 
 // Hub k of the benchmark's library: 4 to 10 spokes, each count straight,
 // tapered and split, with four or five lug holes.
@@ -77,36 +84,85 @@ const BenchLibrary &benchLibrary()
     return *library;
 }
 
+// The smallest accepted distance of `recognition.distances` wins, the earlier model on a tie.
+void nameTheWinner(FrameRecognition &recognition)
+{
+    for (size_t i = 0; i < recognition.distances.size(); ++i) {
+        if (recognition.distances[i] < recognition.distance) {
+            recognition.distance = recognition.distances[i];
+            recognition.model = static_cast<int>(i);
+        }
+    }
+}
+
 // The naive path: one model after another, every angle at full size.
 FrameRecognition naiveRecognition(const cv::Mat &frame, const std::vector<ICompareModel *> &models)
 {
     FrameRecognition recognition;
-    for (size_t i = 0; i < models.size(); ++i) {
-        recognition.distances.push_back(models[i]->compare(frame, nullptr, 1, true, 0, 0.0, 0.0));
-        if (recognition.distances.back() < recognition.distance) {
-            recognition.distance = recognition.distances.back();
-            recognition.model = static_cast<int>(i);
-        }
-    }
+    for (ICompareModel *model : models)
+        recognition.distances.push_back(model->compare(frame, nullptr, 1, true, 0, 0.0, 0.0));
+    nameTheWinner(recognition);
     return recognition;
 }
 
-enum Path { kNaive = 0, kStation = 1 };
+// The loop the batched recognition replaced: up to one thread per processor,
+// each taking models in turn and comparing them with three levels, each
+// comparison spreading its angles over OpenCV's pool.
+FrameRecognition landedRecognition(const cv::Mat &frame, const std::vector<ICompareModel *> &models)
+{
+    FrameRecognition recognition;
+    recognition.distances.assign(models.size(), DBL_MAX);
+    const size_t workers = std::min(models.size(), static_cast<size_t>(std::max(1, cv::getNumberOfCPUs())));
+    std::atomic<size_t> next{0};
+    const auto work = [&]() {
+        for (size_t i = next++; i < models.size(); i = next++)
+            recognition.distances[i] = models[i]->compare(frame, nullptr, 3, true, 0, 0.0, 0.0);
+    };
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < workers; ++t)
+        threads.emplace_back(work);
+    for (std::thread &thread : threads)
+        thread.join();
+    nameTheWinner(recognition);
+    return recognition;
+}
+
+enum Path { kNaive = 0, kLanded = 1, kBatched = 2 };
+
+// The 90th percentile of the repetitions' times.
+double percentile90(const std::vector<double> &times)
+{
+    std::vector<double> sorted = times;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[static_cast<size_t>(std::ceil(0.9 * static_cast<double>(sorted.size()))) - 1];
+}
 
 void recognition(benchmark::State &state)
 {
     cv::Mat::setDefaultAllocator(&MatMemoryCounter::instance());
     const int n = static_cast<int>(state.range(0));
     const bool withOwn = state.range(1) == 1;
-    const bool station = state.range(2) == kStation;
+    const auto path = static_cast<Path>(state.range(2));
+    const int threads = static_cast<int>(state.range(3));
     const BenchLibrary &library = benchLibrary();
     std::vector<ICompareModel *> models;
     for (int k = withOwn ? 0 : 1; static_cast<int>(models.size()) < n; ++k)
         models.push_back(library.models[static_cast<size_t>(k)].get());
+    EnginePool::instance().setThreadCount(threads);
+    const int openCvThreads = cv::getNumThreads();
+    cv::setNumThreads(threads > 0 ? threads : -1);
     const auto recognise = [&] {
-        return station ? recognizeFrame(library.frame, models) : naiveRecognition(library.frame, models);
+        switch (path) {
+        case kNaive:
+            return naiveRecognition(library.frame, models);
+        case kLanded:
+            return landedRecognition(library.frame, models);
+        case kBatched:
+            break;
+        }
+        return recognizeFrame(library.frame, models);
     };
-    // The station's models have their per-level copies after the first frame.
+    // The models have their per-level copies and ring data after the first frame.
     recognise();
 
     FrameRecognition result;
@@ -122,11 +178,13 @@ void recognition(benchmark::State &state)
     int angles = 0;
     for (ICompareModel *model : models)
         angles += static_cast<ImageCompareModel *>(model)
-                      ->compareInDetail(library.frame, nullptr, station ? 3 : 1, true, 0, 0.0, 0.0)
+                      ->compareInDetail(library.frame, nullptr, path == kNaive ? 1 : 3, true, 0, 0.0, 0.0)
                       .evaluatedAngles;
     state.counters["angles"] = angles;
     state.counters["perModel"] =
         benchmark::Counter(n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    cv::setNumThreads(openCvThreads);
+    EnginePool::instance().setThreadCount(0);
 }
 
 // Training from `pictures` template pictures, with the spoke count set (as the
@@ -148,12 +206,15 @@ void trainingPerPicture(benchmark::State &state)
 
 } // namespace
 
+// path: 0 naive, 1 the replaced loop, 2 batched; threads: 0 for every processor.
 BENCHMARK(recognition)
-    ->ArgNames({"models", "own", "station"})
-    ->ArgsProduct({{1, 10, 20}, {1, 0}, {kNaive, kStation}})
+    ->ArgNames({"models", "own", "path", "threads"})
+    ->ArgsProduct({{1, 10, 20}, {1, 0}, {kNaive, kLanded, kBatched}, {kStationThreads, 0}})
     ->Repetitions(kRepetitions)
+    ->ComputeStatistics("p90", percentile90)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime();
 
 BENCHMARK(trainingPerPicture)

@@ -20,12 +20,17 @@ void AngleSearchResult::reset(const cv::Mat &picture, cv::Point rotationCentre, 
     step = angleStep;
 }
 
+cv::Point AngleSearchResult::rotationCentre(const cv::Mat &picture)
+{
+    const cv::Point2f middle(static_cast<float>(picture.cols / 2.0), static_cast<float>(picture.rows / 2.0));
+    return cv::Point(cvRound(middle.x), cvRound(middle.y));
+}
+
 void AngleSearchResult::beginInterval(const cv::Mat &picture, float angleStep, float start, float end,
                                       ComparePart searchedPart, cv::Size partBaseSize)
 {
-    const cv::Point2f middle(static_cast<float>(picture.cols / 2.0), static_cast<float>(picture.rows / 2.0));
     const int count = angleStep > 0.0f ? static_cast<int>((end - start) / angleStep) : 0;
-    reset(picture, cv::Point(cvRound(middle.x), cvRound(middle.y)), angleStep, count);
+    reset(picture, rotationCentre(picture), angleStep, count);
     startAngle = start;
     endAngle = end;
     part = searchedPart;

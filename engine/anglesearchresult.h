@@ -25,6 +25,10 @@ struct AngleSearchResult
     // FLT_MAX, interval 0 to 360 degrees.
     void reset(const cv::Mat &picture, cv::Point centre, double step, int count);
 
+    // The whole pixel a picture turns about: (cols / 2, rows / 2) in single
+    // precision, rounded to the nearest integer (ties to even).
+    static cv::Point rotationCentre(const cv::Mat &picture);
+
     // The record of a single-level search of `picture` (held, not copied) over
     // [startAngle, endAngle) at `step` for `part`, whose base picture has size
     // `baseSize`: the centre (cols / 2, rows / 2) rounded, (endAngle -

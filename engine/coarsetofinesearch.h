@@ -31,6 +31,10 @@ public:
     int level() const { return m_level; }
     bool finished() const { return m_level < 0; }
 
+    // Whether the current level searches the whole circle (every score is read)
+    // rather than refining ranges (only each range's first minimum is read).
+    bool searchesWholeCircle() const;
+
     // The intervals the current level scores, in the order scoreLevel hands them to its scorer.
     std::vector<AngleInterval> intervals() const;
 
@@ -46,8 +50,6 @@ public:
     int evaluatedAngles() const { return m_evaluatedAngles; }
 
 private:
-    bool searchesWholeCircle() const;
-
     int m_level;
     float m_startAngle;
     float m_endAngle;

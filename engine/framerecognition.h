@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comparedetail.h"
+
 #include <opencv2/core.hpp>
 
 #include <cfloat>
@@ -13,13 +15,13 @@ struct FrameRecognition
     int model = -1; // index of the model with the smallest accepted distance; -1 when every model rejected the frame
     double distance = DBL_MAX; // that distance
     std::vector<double> distances; // each model's distance, in list order; DBL_MAX for a rejection
+    std::vector<CompareDetail> details; // each model's comparison, in list order, as compareInDetail gives it
 };
 
 // Recognises `frame` against `models` as the station does it: each model
 // compares the frame with three search levels, the size check on, no penalty
 // and references 0, and the smallest accepted distance wins (the earlier model
-// on a tie). Models are compared at the same time on worker threads, at most
-// one per processor; each takes its own lock, so a model that another thread is
-// using is waited for. The results are those of comparing the models one after
-// another. Null entries count as rejections.
+// on a tie). The models are compared together (compareWithEach): the results
+// are those of comparing them one after another. Null entries count as
+// rejections.
 FrameRecognition recognizeFrame(const cv::Mat &frame, const std::vector<ICompareModel *> &models);

@@ -3,6 +3,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -53,14 +55,21 @@ const BilinearTable &bilinearTable()
     return table;
 }
 
-// Adds the squares of one group of four differences in cv::norm's order.
-inline double groupSum(const float *turned, const float *base)
+// sum + (((v0 v0 + v1 v1) + v2 v2) + v3 v3) for the four float differences
+// v = turned - base taken to double: cv::norm's order for one group of four.
+// The vector steps are the scalar IEEE operations side by side, so the result
+// is the scalar one.
+inline __m128d addGroup(__m128d sum, const float *turned, const float *base)
 {
-    const double v0 = turned[0] - base[0];
-    const double v1 = turned[1] - base[1];
-    const double v2 = turned[2] - base[2];
-    const double v3 = turned[3] - base[3];
-    return v0 * v0 + v1 * v1 + v2 * v2 + v3 * v3;
+    const __m128 difference = _mm_sub_ps(_mm_loadu_ps(turned), _mm_loadu_ps(base));
+    const __m128d low = _mm_cvtps_pd(difference);
+    const __m128d high = _mm_cvtps_pd(_mm_movehl_ps(difference, difference));
+    const __m128d lowSquares = _mm_mul_pd(low, low);
+    const __m128d highSquares = _mm_mul_pd(high, high);
+    __m128d group = _mm_add_sd(lowSquares, _mm_unpackhi_pd(lowSquares, lowSquares));
+    group = _mm_add_sd(group, highSquares);
+    group = _mm_add_sd(group, _mm_unpackhi_pd(highSquares, highSquares));
+    return _mm_add_sd(sum, group);
 }
 
 double tailSum(double sum, const float *turned, const float *base, int from, int to)
@@ -218,25 +227,47 @@ void RingTurn::turnOnto(const cv::Mat &picture, const RingLayout &layout, float 
 
 float ringScore(const float *turned, const float *base, const RingLayout &layout)
 {
-    double sum = 0.0;
+    __m128d sum = _mm_setzero_pd();
     for (int i = 0; i < layout.groupSlots(); i += 4)
-        sum += groupSum(turned + i, base + i);
-    sum = tailSum(sum, turned, base, layout.groupSlots(), layout.slotCount());
-    return static_cast<float>(std::sqrt(sum));
+        sum = addGroup(sum, turned + i, base + i);
+    const double total = tailSum(_mm_cvtsd_f64(sum), turned, base, layout.groupSlots(), layout.slotCount());
+    return static_cast<float>(std::sqrt(total));
+}
+
+void ringScores(const float *turned, const float *const *bases, float *scores, int count, const RingLayout &layout)
+{
+    int k = 0;
+    // Two bases at a time: one pass over the turned slots, two independent sums.
+    for (; k + 1 < count; k += 2) {
+        const float *first = bases[k];
+        const float *second = bases[k + 1];
+        __m128d firstSum = _mm_setzero_pd();
+        __m128d secondSum = _mm_setzero_pd();
+        for (int i = 0; i < layout.groupSlots(); i += 4) {
+            firstSum = addGroup(firstSum, turned + i, first + i);
+            secondSum = addGroup(secondSum, turned + i, second + i);
+        }
+        const int end = layout.slotCount();
+        scores[k] = static_cast<float>(
+            std::sqrt(tailSum(_mm_cvtsd_f64(firstSum), turned, first, layout.groupSlots(), end)));
+        scores[k + 1] = static_cast<float>(
+            std::sqrt(tailSum(_mm_cvtsd_f64(secondSum), turned, second, layout.groupSlots(), end)));
+    }
+    if (k < count)
+        scores[k] = ringScore(turned, bases[k], layout);
 }
 
 float ringScoreUnlessAbove(const float *turned, const float *base, const RingLayout &layout, float bound)
 {
-    double sum = 0.0;
+    __m128d sum = _mm_setzero_pd();
     const int groupSlots = layout.groupSlots();
     for (int from = 0; from < groupSlots; from += 4 * kGroupsPerBoundCheck) {
         const int to = std::min(groupSlots, from + 4 * kGroupsPerBoundCheck);
         for (int i = from; i < to; i += 4)
-            sum += groupSum(turned + i, base + i);
-        const float partial = static_cast<float>(std::sqrt(sum));
+            sum = addGroup(sum, turned + i, base + i);
+        const float partial = static_cast<float>(std::sqrt(_mm_cvtsd_f64(sum)));
         if (partial > bound)
             return partial;
     }
-    sum = tailSum(sum, turned, base, groupSlots, layout.slotCount());
-    return static_cast<float>(std::sqrt(sum));
+    return static_cast<float>(std::sqrt(tailSum(_mm_cvtsd_f64(sum), turned, base, groupSlots, layout.slotCount())));
 }

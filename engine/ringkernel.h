@@ -79,6 +79,9 @@ private:
 // the full-size difference.
 float ringScore(const float *turned, const float *base, const RingLayout &layout);
 
+// ringScore of `count` bases against one turned picture into `scores`.
+void ringScores(const float *turned, const float *const *bases, float *scores, int count, const RingLayout &layout);
+
 // ringScore, but the sum may stop as soon as float(sqrt(partial sum)) exceeds
 // `bound`; then the partial score is returned, which is above `bound` and not
 // above the full score.

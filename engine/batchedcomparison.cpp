@@ -1,0 +1,311 @@
+#include "batchedcomparison.h"
+
+#include "coarsetofinesearch.h"
+#include "comparepictures.h"
+#include "enginepool.h"
+#include "hxenginelog.h"
+#include "icomparemodel.h"
+#include "imagecomparemodel.h"
+#include "multiscaleimage.h"
+#include "ringsearchdata.h"
+#include "turnplan.h"
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+#include <unordered_set>
+
+namespace {
+
+using namespace CompareConstants;
+
+constexpr int kCoarsestLevel = kSearchLevels - 1;
+
+// One model of the batch and its searches.
+struct BatchEntry
+{
+    size_t index = 0; // in the caller's list
+    ImageCompareModel *model = nullptr;
+    ImageCompareModel::Snapshot snapshot;
+    size_t group = 0;
+    CoarseToFineSearch outer{kCoarsestLevel, 0.0f, kFullTurnDegrees};
+    AngleSearchResult inner;
+    std::vector<AngleSearchResult> levelRecords; // the intervals of the level being scored
+};
+
+// The models that prepare a frame alike, with that frame and its picture pyramid.
+struct FrameGroup
+{
+    enum class Course {
+        Searched, // the members are searched and finished in the batch
+        Rejected, // the preparation rejected the frame: the members' distance is DBL_MAX
+        Plain, // a level does not fit its ring: the members go the plain way
+    };
+
+    const RingSearchData *rings = nullptr; // the first member's
+    const ComparisonState *state = nullptr; // the first member's
+    PreparedFrame frame;
+    MultiScaleImage pyramid;
+    Course course = Course::Plain;
+};
+
+class BatchedComparison
+{
+public:
+    BatchedComparison(const cv::Mat &frame, const CompareRequest &request, size_t modelCount)
+        : m_frame(frame)
+        , m_request(request)
+        , m_details(modelCount)
+    {
+    }
+
+    std::vector<CompareDetail> run(const std::vector<ICompareModel *> &models);
+
+private:
+    void admit(const std::vector<ICompareModel *> &models);
+    void formGroups();
+    void prepareGroups();
+    void scoreLevel(int level);
+    void finishAll();
+    void adoptResults();
+    void comparePlainly(const std::vector<ICompareModel *> &models);
+
+    bool searched(const BatchEntry &entry) const
+    {
+        return m_groups[entry.group]->course == FrameGroup::Course::Searched;
+    }
+
+    const cv::Mat &m_frame;
+    const CompareRequest m_request;
+    cv::Mat m_grey;
+    std::vector<CompareDetail> m_details;
+    std::vector<BatchEntry> m_entries;
+    std::vector<std::unique_ptr<FrameGroup>> m_groups;
+    std::vector<size_t> m_plain; // list indices compared plainly after the batch
+};
+
+std::vector<CompareDetail> BatchedComparison::run(const std::vector<ICompareModel *> &models)
+{
+    admit(models);
+    if (!m_entries.empty()) {
+        bool batched = false;
+        try {
+            if (ComparePictures::greyPicture(m_frame, m_grey)) {
+                formGroups();
+                prepareGroups();
+                for (int level = kCoarsestLevel; level >= 0; --level)
+                    scoreLevel(level);
+                finishAll();
+                batched = true;
+            }
+        } catch (const std::exception &e) {
+            qCWarning(hxEngineLog) << "recognition: the batch failed; its models are compared one by one:"
+                                   << e.what();
+        }
+        if (batched) {
+            adoptResults();
+        } else {
+            for (const BatchEntry &entry : m_entries)
+                m_plain.push_back(entry.index);
+        }
+    }
+    comparePlainly(models);
+    return m_details;
+}
+
+void BatchedComparison::admit(const std::vector<ICompareModel *> &models)
+{
+    std::unordered_set<const ICompareModel *> seen;
+    for (size_t i = 0; i < models.size(); ++i) {
+        ICompareModel *model = models[i];
+        if (!model)
+            continue;
+        // A subclass may compare otherwise; a second entry of one model meets what the first left in its cache.
+        if (!seen.insert(model).second || typeid(*model) != typeid(ImageCompareModel)
+            || m_request.levels != kSearchLevels) {
+            m_plain.push_back(i);
+            continue;
+        }
+        BatchEntry entry;
+        entry.index = i;
+        entry.model = static_cast<ImageCompareModel *>(model);
+        if (entry.model->takeSnapshot(m_frame, entry.snapshot) != ImageCompareModel::SnapshotStatus::Taken) {
+            m_plain.push_back(i);
+            continue;
+        }
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+void BatchedComparison::formGroups()
+{
+    for (BatchEntry &entry : m_entries) {
+        const RingSearchData &rings = *entry.snapshot.search;
+        const auto group = std::find_if(m_groups.begin(), m_groups.end(), [&](const auto &g) {
+            return g->rings->sharesFramesWith(rings);
+        });
+        entry.group = static_cast<size_t>(group - m_groups.begin());
+        if (group == m_groups.end()) {
+            m_groups.push_back(std::make_unique<FrameGroup>());
+            m_groups.back()->rings = &rings;
+            m_groups.back()->state = &entry.snapshot.state;
+        }
+    }
+}
+
+void BatchedComparison::prepareGroups()
+{
+    for (const auto &group : m_groups) {
+        try {
+            group->frame = group->state->prepare(m_grey, m_request.checkSize);
+        } catch (const cv::Exception &e) {
+            qCWarning(hxEngineLog) << "compare: rejected after an OpenCV error:" << e.what();
+            group->course = FrameGroup::Course::Rejected;
+            continue;
+        }
+        if (!group->frame.usable()) {
+            group->course = FrameGroup::Course::Rejected;
+            continue;
+        }
+        group->pyramid.setImage(group->frame.outerSearch);
+        group->pyramid.setLevelCount(kSearchLevels);
+        group->pyramid.build();
+        bool fits = group->rings->outerLevels.size() == static_cast<size_t>(kSearchLevels)
+                    && group->frame.innerSearch.size() == group->rings->inner.layout->size();
+        for (int level = 0; fits && level < kSearchLevels; ++level) {
+            const cv::Mat picture = group->pyramid.levelAt(level);
+            fits = picture.type() == CV_32FC1
+                   && picture.size() == group->rings->outerLevels[static_cast<size_t>(level)].layout->size();
+        }
+        group->course = fits ? FrameGroup::Course::Searched : FrameGroup::Course::Plain;
+    }
+}
+
+void BatchedComparison::scoreLevel(int level)
+{
+    TurnPlan plan;
+    std::vector<int> outerPictures(m_groups.size(), -1);
+    std::vector<int> innerPictures(m_groups.size(), -1);
+    for (size_t g = 0; g < m_groups.size(); ++g) {
+        const FrameGroup &group = *m_groups[g];
+        if (group.course != FrameGroup::Course::Searched)
+            continue;
+        outerPictures[g] = plan.addPicture(group.pyramid.levelAt(level),
+                                           group.rings->outerLevels[static_cast<size_t>(level)].layout);
+        // The hub centre's exhaustive search shares the coarsest level's loop.
+        if (level == kCoarsestLevel)
+            innerPictures[g] = plan.addPicture(group.frame.innerSearch, group.rings->inner.layout);
+    }
+    for (BatchEntry &entry : m_entries) {
+        if (!searched(entry))
+            continue;
+        const FrameGroup &group = *m_groups[entry.group];
+        const RingBase &ring = entry.snapshot.search->outerLevels[static_cast<size_t>(level)];
+        const cv::Mat picture = group.pyramid.levelAt(level);
+        // Refined ranges read only each row's first minimum; whole circles read every score.
+        const bool bounded = !entry.outer.searchesWholeCircle();
+        const std::vector<AngleInterval> intervals = entry.outer.intervals();
+        entry.levelRecords.assign(intervals.size(), AngleSearchResult());
+        for (size_t i = 0; i < intervals.size(); ++i) {
+            AngleSearchResult &record = entry.levelRecords[i];
+            record.beginInterval(picture, kPyramidStepDegrees, intervals[i].start, intervals[i].end,
+                                 ComparePart::Outer, ring.layout->size());
+            TurnPlan::RowBound *row =
+                bounded ? plan.newRowBound((intervals[i].start + intervals[i].end - 1.0) / 2.0) : nullptr;
+            for (size_t k = 0; k < record.scores.size(); ++k) {
+                const double angle = record.angleAt(static_cast<int>(k));
+                if (row)
+                    plan.requestBoundedScore(outerPictures[entry.group], angle, ring.base, &record.scores[k], row);
+                else
+                    plan.requestScore(outerPictures[entry.group], angle, ring.base, &record.scores[k]);
+            }
+        }
+        if (level == kCoarsestLevel) {
+            const RingBase &inner = entry.snapshot.search->inner;
+            entry.inner.beginInterval(group.frame.innerSearch, kPyramidStepDegrees, 0.0f, kFullTurnDegrees,
+                                      ComparePart::Inner, inner.layout->size());
+            for (size_t k = 0; k < entry.inner.scores.size(); ++k)
+                plan.requestScore(innerPictures[entry.group], entry.inner.angleAt(static_cast<int>(k)), inner.base,
+                                  &entry.inner.scores[k]);
+        }
+    }
+    plan.run();
+    for (BatchEntry &entry : m_entries) {
+        if (!searched(entry))
+            continue;
+        auto next = entry.levelRecords.begin();
+        entry.outer.scoreLevel([&](float start, float end, AngleSearchResult &record) {
+            CV_Assert(next != entry.levelRecords.end() && next->startAngle == start && next->endAngle == end);
+            record = std::move(*next++);
+        });
+        entry.levelRecords.clear();
+    }
+}
+
+void BatchedComparison::finishAll()
+{
+    std::vector<BatchEntry *> finishing;
+    for (BatchEntry &entry : m_entries) {
+        if (searched(entry))
+            finishing.push_back(&entry);
+    }
+    EnginePool::instance().parallelFor(static_cast<int>(finishing.size()), [&](int i) {
+        const BatchEntry &entry = *finishing[static_cast<size_t>(i)];
+        const ComparisonState &state = entry.snapshot.state;
+        CompareDetail detail;
+        try {
+            detail = state.finish(m_groups[entry.group]->frame, entry.outer.result().bestAngle(),
+                                  entry.inner.bestAngle(), m_request.usePenalty, m_request.refA, m_request.refB,
+                                  nullptr);
+            detail.evaluatedAngles = entry.outer.evaluatedAngles() + static_cast<int>(entry.inner.scores.size());
+            state.applyThreshold(detail);
+        } catch (const cv::Exception &e) {
+            qCWarning(hxEngineLog) << "compare: rejected after an OpenCV error:" << e.what();
+            detail = CompareDetail();
+        }
+        m_details[entry.index] = detail;
+    });
+}
+
+void BatchedComparison::adoptResults()
+{
+    for (const BatchEntry &entry : m_entries) {
+        const bool kept = m_groups[entry.group]->course != FrameGroup::Course::Plain
+                          && entry.model->adoptSnapshotResult(m_frame, entry.snapshot, m_details[entry.index].distance);
+        if (!kept) {
+            m_details[entry.index] = CompareDetail();
+            m_plain.push_back(entry.index);
+        }
+    }
+}
+
+void BatchedComparison::comparePlainly(const std::vector<ICompareModel *> &models)
+{
+    std::sort(m_plain.begin(), m_plain.end());
+    for (size_t i : m_plain) {
+        ICompareModel *model = models[i];
+        try {
+            if (typeid(*model) == typeid(ImageCompareModel)) {
+                m_details[i] = static_cast<ImageCompareModel *>(model)->compareInDetail(
+                    m_frame, nullptr, m_request.levels, m_request.checkSize, m_request.usePenalty, m_request.refA,
+                    m_request.refB);
+            } else {
+                m_details[i] = CompareDetail();
+                m_details[i].distance = model->compare(m_frame, nullptr, m_request.levels, m_request.checkSize,
+                                                       m_request.usePenalty, m_request.refA, m_request.refB);
+            }
+        } catch (const std::exception &e) {
+            qCWarning(hxEngineLog) << "recognition: a comparison failed; counted as a rejection:" << e.what();
+            m_details[i] = CompareDetail();
+        }
+    }
+}
+
+} // namespace
+
+std::vector<CompareDetail> compareWithEach(const cv::Mat &frame, const std::vector<ICompareModel *> &models,
+                                           const CompareRequest &request)
+{
+    return BatchedComparison(frame, request, models.size()).run(models);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "comparedetail.h"
+#include "compareconstants.h"
+
+#include <opencv2/core.hpp>
+
+#include <vector>
+
+class ICompareModel;
+
+// How a frame is compared with each model: the arguments of compare.
+struct CompareRequest
+{
+    int levels = CompareConstants::kSearchLevels;
+    bool checkSize = true;
+    int usePenalty = 0;
+    double refA = 0.0;
+    double refB = 0.0;
+};
+
+// The comparison of `frame` with every model of `models`, in list order: bit
+// for bit the details that comparing the models one after another gives
+// (ImageCompareModel::compareInDetail; compare for models of other types, whose
+// details hold the distance only; a null entry is a rejection), computed
+// together. Models whose preparation reads the same sides, targets, limit and
+// masks share one prepared frame; each level turns the shared pictures once per
+// distinct angle that any model's own search scores, in one parallel loop on
+// the engine pool, and scores every model that needs that angle with the ring
+// kernel; then the finishes run in parallel over the models.
+//
+// Each model is locked briefly, one at a time, on the calling thread: for its
+// snapshot before the search and to keep its distance in its cache afterwards,
+// which happens only when its state is unchanged. These go through the plain
+// comparison instead, after the batch: a model whose lock is busy (a training
+// holds it for its whole run) or whose state changed meanwhile, a model whose
+// type is not exactly ImageCompareModel, a cached distance, an untrained model,
+// a model listed before, and every model when `request.levels` is not the
+// station's 3.
+std::vector<CompareDetail> compareWithEach(const cv::Mat &frame, const std::vector<ICompareModel *> &models,
+                                           const CompareRequest &request);
