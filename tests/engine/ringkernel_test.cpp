@@ -68,6 +68,7 @@ TEST_P(RingKernel, ScoresEveryAngleBitForBitAsThePlainSearch)
     makeSearchModel(model, base);
     model.setMaskWeight(ring);
     const cv::Mat ringBase = layout->ringOrdered(base);
+    const cv::Mat ringOtherBase = layout->ringOrdered(smoothRandom(c.size, 5));
     const cv::Point2f centre(static_cast<float>(cvRound(c.size.width / 2.0)),
                              static_cast<float>(cvRound(c.size.height / 2.0)));
     cv::Mat turnedSlots = cv::Mat::zeros(1, layout->slotCount(), CV_32F);
@@ -82,6 +83,12 @@ TEST_P(RingKernel, ScoresEveryAngleBitForBitAsThePlainSearch)
         RingTurn(c.size, centre, angle).turnOnto(picture, *layout, turnedSlots.ptr<float>());
         const float score = ringScore(turnedSlots.ptr<float>(), ringBase.ptr<float>(), *layout);
         EXPECT_TRUE(sameBits(score, plain.scores.front())) << score << " against " << plain.scores.front();
+        // Several bases in one pass (two at a time, then the odd one) score as one at a time.
+        const float *bases[] = {ringBase.ptr<float>(), ringOtherBase.ptr<float>(), ringBase.ptr<float>()};
+        float together[3];
+        ringScores(turnedSlots.ptr<float>(), bases, together, 3, *layout);
+        EXPECT_TRUE(sameBits(together[0], score) && sameBits(together[2], score));
+        EXPECT_TRUE(sameBits(together[1], ringScore(turnedSlots.ptr<float>(), bases[1], *layout)));
 
         // Guards against another OpenCV whose warp rounds differently.
         cv::Mat warped;
