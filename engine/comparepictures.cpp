@@ -1,6 +1,7 @@
 #include "comparepictures.h"
 
 #include "compareconstants.h"
+#include "profilegeometries.h"
 
 #include "trelmoutils.h"
 
@@ -114,8 +115,8 @@ bool normalizeImage(cv::Mat &picture, const cv::Mat &ringMask, int mean, int dev
         return false;
     cv::Mat profileWeights;
     statsMask.convertTo(profileWeights, CV_32F, 1.0 / kMaskOn);
-    picture = TrelmoUtils::radialProfile(picture, TrelmoUtils::imageCenter(picture), profileWeights,
-                                         CompareConstants::kRadialScale);
+    picture = ProfileGeometries::radial(picture.size())->normalize(picture, profileWeights,
+                                                                   CompareConstants::kRadialScale);
     return true;
 }
 
@@ -129,8 +130,8 @@ bool normalizeWeighted(cv::Mat &picture, const cv::Mat &ringMask, const cv::Mat 
         return false;
     cv::Mat validWeights;
     valid.convertTo(validWeights, CV_32F);
-    picture = TrelmoUtils::radialProfile(picture, TrelmoUtils::imageCenter(picture), weights.mul(validWeights),
-                                         CompareConstants::kRadialScale);
+    picture = ProfileGeometries::radial(picture.size())->normalize(picture, weights.mul(validWeights),
+                                                                   CompareConstants::kRadialScale);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "compareconstants.h"
 #include "comparepictures.h"
 #include "hxenginelog.h"
+#include "profilegeometries.h"
 
 #include "trelmoutils.h"
 
@@ -149,8 +150,7 @@ bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, Comp
     if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
         return false;
     turned.setTo(0.0f, turned < 0.0f);
-    TrelmoUtils::matchAngularProfile(turned, weights, TrelmoUtils::imageCenter(turned), kAngularBinDegrees,
-                                     compareBase);
+    TrelmoUtils::matchAngularProfile(turned, weights, *ProfileGeometries::angular(turned.size()), compareBase);
     if (outer)
         turned.setTo(0.0f, turned < kOuterDarkCut);
     return true;

@@ -42,59 +42,84 @@ struct DegreeBins
 
 } // namespace
 
-void angularProfile(const cv::Mat &values, const cv::Mat &weights, cv::Mat &profile, cv::Mat &weightProfile,
-                    cv::Point2f centre, float binWidth, cv::Mat *angleMap, cv::Mat *radiusMap)
+AngularGeometry::AngularGeometry(cv::Size size, cv::Point2f centre, float binWidth)
+    : m_centre(centre)
+    , m_binWidth(binWidth)
+    , m_binCount(0)
 {
     CV_Assert(binWidth > 0.0f && binWidth <= 1.0f);
-    const int binCount = binCountFor(binWidth);
-    profile = cv::Mat::zeros(1, binCount, CV_32F);
-    weightProfile = cv::Mat::zeros(1, binCount, CV_32F);
-    cv::Mat angles;
-    cv::Mat radii;
-    if (!values.empty()) {
-        CV_Assert(values.type() == CV_32FC1 && weights.type() == CV_32FC1 && weights.size() == values.size());
-        angles.create(values.size(), CV_32F);
-        radii.create(values.size(), CV_32F);
-
-        cv::Mat xOffsets(1, values.cols, CV_32F);
-        for (int x = 0; x < values.cols; ++x)
-            xOffsets.at<float>(x) = static_cast<float>(x) - centre.x;
-        cv::Mat yOffsets(1, values.cols, CV_32F);
-        const DegreeBins bins{profile.ptr<float>(), weightProfile.ptr<float>()};
-
-        for (int y = 0; y < values.rows; ++y) {
-            yOffsets.setTo(static_cast<float>(y) - centre.y);
-            cv::Mat radiusRow = radii.row(y);
-            cv::Mat angleRow = angles.row(y);
-            cv::cartToPolar(xOffsets, yOffsets, radiusRow, angleRow, true);
-
-            const float *valueRow = values.ptr<float>(y);
-            const float *weightRow = weights.ptr<float>(y);
-            const float *r = radii.ptr<float>(y);
-            const float *a = angles.ptr<float>(y);
-            for (int x = 0; x < values.cols; ++x) {
-                if (r[x] == 0.0f)
-                    continue;
-                const float weight = weightRow[x];
-                const float value = valueRow[x] * weight;
+    m_binCount = binCountFor(binWidth);
+    if (size.empty())
+        return;
+    m_angles.create(size, CV_32F);
+    m_radii.create(size, CV_32F);
+    cv::Mat xOffsets(1, size.width, CV_32F);
+    for (int x = 0; x < size.width; ++x)
+        xOffsets.at<float>(x) = static_cast<float>(x) - centre.x;
+    cv::Mat yOffsets(1, size.width, CV_32F);
+    m_arcs.reserve(static_cast<size_t>(size.area()));
+    for (int y = 0; y < size.height; ++y) {
+        yOffsets.setTo(static_cast<float>(y) - centre.y);
+        cv::Mat radiusRow = m_radii.row(y);
+        cv::Mat angleRow = m_angles.row(y);
+        cv::cartToPolar(xOffsets, yOffsets, radiusRow, angleRow, true);
+        const float *r = m_radii.ptr<float>(y);
+        const float *a = m_angles.ptr<float>(y);
+        for (int x = 0; x < size.width; ++x) {
+            Arc arc{0, 0, 0.0f, 0.0f, 0.0f};
+            if (r[x] != 0.0f) {
                 const float half = std::min(static_cast<float>(kHalfRadianDegrees / r[x]), kLargestHalfArcDegrees);
                 const float lo = a[x] - half;
                 const float hi = a[x] + half;
-                const float span = 2.0f * half;
                 // Truncation toward zero: a negative lo of -2.4 starts at degree -2.
-                const int firstDegree = static_cast<int>(lo);
-                const int lastDegree = static_cast<int>(hi);
-                bins.add(firstDegree, value, weight, firstDegree + 1 - lo, span);
-                bins.add(lastDegree, value, weight, hi - lastDegree, span);
-                for (int k = firstDegree + 1; k < lastDegree; ++k)
-                    bins.add(k, value, weight, 1.0f, span);
+                arc.firstDegree = static_cast<int>(lo);
+                arc.lastDegree = static_cast<int>(hi);
+                arc.firstCovered = arc.firstDegree + 1 - lo;
+                arc.lastCovered = hi - arc.lastDegree;
+                arc.span = 2.0f * half;
             }
+            m_arcs.push_back(arc);
         }
     }
+}
+
+void AngularGeometry::profile(const cv::Mat &values, const cv::Mat &weights, cv::Mat &profile,
+                              cv::Mat &weightProfile) const
+{
+    profile = cv::Mat::zeros(1, m_binCount, CV_32F);
+    weightProfile = cv::Mat::zeros(1, m_binCount, CV_32F);
+    if (values.empty())
+        return;
+    CV_Assert(values.type() == CV_32FC1 && weights.type() == CV_32FC1 && weights.size() == values.size()
+              && values.size() == size());
+    const DegreeBins bins{profile.ptr<float>(), weightProfile.ptr<float>()};
+    const Arc *arc = m_arcs.data();
+    for (int y = 0; y < values.rows; ++y) {
+        const float *valueRow = values.ptr<float>(y);
+        const float *weightRow = weights.ptr<float>(y);
+        for (int x = 0; x < values.cols; ++x, ++arc) {
+            // The pixel on the centre subtends no arc.
+            if (arc->span == 0.0f)
+                continue;
+            const float weight = weightRow[x];
+            const float value = valueRow[x] * weight;
+            bins.add(arc->firstDegree, value, weight, arc->firstCovered, arc->span);
+            bins.add(arc->lastDegree, value, weight, arc->lastCovered, arc->span);
+            for (int k = arc->firstDegree + 1; k < arc->lastDegree; ++k)
+                bins.add(k, value, weight, 1.0f, arc->span);
+        }
+    }
+}
+
+void angularProfile(const cv::Mat &values, const cv::Mat &weights, cv::Mat &profile, cv::Mat &weightProfile,
+                    cv::Point2f centre, float binWidth, cv::Mat *angleMap, cv::Mat *radiusMap)
+{
+    const AngularGeometry geometry(values.size(), centre, binWidth);
+    geometry.profile(values, weights, profile, weightProfile);
     if (angleMap)
-        *angleMap = angles;
+        *angleMap = geometry.angleMap();
     if (radiusMap)
-        *radiusMap = radii;
+        *radiusMap = geometry.radiusMap();
 }
 
 void scaleByAngleProfile(cv::Mat &img, const cv::Mat &ratio, const cv::Mat &angleMap)
@@ -124,18 +149,23 @@ void applyProfileRatio(cv::Mat &img, const cv::Mat &profileImg, cv::Point2f, flo
 void matchAngularProfile(cv::Mat &img, const cv::Mat &weights, cv::Point2f centre, float binWidth,
                          const cv::Mat &reference)
 {
+    matchAngularProfile(img, weights, AngularGeometry(img.size(), centre, binWidth), reference);
+}
+
+void matchAngularProfile(cv::Mat &img, const cv::Mat &weights, const AngularGeometry &geometry,
+                         const cv::Mat &reference)
+{
     CV_Assert(reference.size() == img.size());
     cv::Mat imgProfile;
     cv::Mat weightProfile;
-    cv::Mat angleMap;
-    angularProfile(img, weights, imgProfile, weightProfile, centre, binWidth, &angleMap, nullptr);
+    geometry.profile(img, weights, imgProfile, weightProfile);
     imgProfile = safeDivide(imgProfile, weightProfile);
 
     cv::Mat refProfile;
-    angularProfile(reference, weights, refProfile, weightProfile, centre, binWidth, nullptr, nullptr);
+    geometry.profile(reference, weights, refProfile, weightProfile);
     refProfile = safeDivide(refProfile, weightProfile);
 
-    applyProfileRatio(img, imgProfile, centre, binWidth, refProfile, angleMap);
+    applyProfileRatio(img, imgProfile, geometry.centre(), geometry.binWidth(), refProfile, geometry.angleMap());
 }
 
 void normalizeAngularProfile(cv::Mat &img, const cv::Mat &weights, cv::Point2f centre, float binWidth,

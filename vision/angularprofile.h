@@ -2,11 +2,54 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 // Angular normalisation: intensity profiles per whole degree of direction about
 // a centre, and the per-degree rescaling of a picture to another profile.
 // Angles run from the positive x axis toward the positive y axis (clockwise on
 // the screen), as cv::cartToPolar gives them, in degrees.
 namespace TrelmoUtils {
+
+// The geometry of angular profiles of one picture size about one centre in
+// bins of binWidth (in (0, 1]): every pixel's angle and radius and the whole
+// degrees its arc covers. It costs about as much as one profile; a caller that
+// profiles many pictures of one size keeps it. An empty size gives a geometry
+// for empty pictures. Throws cv::Exception on another bin width.
+class AngularGeometry
+{
+public:
+    AngularGeometry(cv::Size size, cv::Point2f centre, float binWidth);
+
+    cv::Size size() const { return m_angles.size(); }
+    cv::Point2f centre() const { return m_centre; }
+    float binWidth() const { return m_binWidth; }
+    int binCount() const { return m_binCount; }
+    // Every pixel's angle in [0, 360] degrees and distance in pixels, CV_32F.
+    const cv::Mat &angleMap() const { return m_angles; }
+    const cv::Mat &radiusMap() const { return m_radii; }
+
+    // angularProfile's sums of `values` (CV_32FC1 of the geometry's size, or
+    // empty for profiles of zeros) under `weights`.
+    void profile(const cv::Mat &values, const cv::Mat &weights, cv::Mat &profile, cv::Mat &weightProfile) const;
+
+private:
+    // The degrees one pixel's arc covers; a span of 0 marks the centre pixel.
+    struct Arc
+    {
+        int firstDegree;
+        int lastDegree;
+        float firstCovered;
+        float lastCovered;
+        float span;
+    };
+
+    cv::Point2f m_centre;
+    float m_binWidth;
+    int m_binCount;
+    cv::Mat m_angles;
+    cv::Mat m_radii;
+    std::vector<Arc> m_arcs; // row by row
+};
 
 // The weighted sum of `values` per whole degree about `centre`, and the sum of
 // the weights that went into each degree. Each pixel at radius r spreads its
@@ -40,6 +83,9 @@ void applyProfileRatio(cv::Mat &img, const cv::Mat &profileImg, cv::Point2f cent
 // weight come out 0; with reference = img the picture is unchanged wherever its
 // weighted mean per degree is at least 1e-7.
 void matchAngularProfile(cv::Mat &img, const cv::Mat &weights, cv::Point2f centre, float binWidth,
+                         const cv::Mat &reference);
+// The same with the geometry of img's size, centre and bin width.
+void matchAngularProfile(cv::Mat &img, const cv::Mat &weights, const AngularGeometry &geometry,
                          const cv::Mat &reference);
 
 // img rescaled per degree so that its weighted mean per degree is `targetMean`

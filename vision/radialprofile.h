@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 // Radial normalisation: every ring about a centre brought to the same mean.
 namespace TrelmoUtils {
 
@@ -24,5 +26,33 @@ cv::Mat radialProfile(const cv::Mat &src, cv::Point2f centre, const cv::Mat &mas
 // >= 0: linear between bin k = (int)(distance / binWidth) and k + 1, and the
 // last bin's value from the last bin's distance (n - 1) × binWidth on.
 float interpolateProfile(const float *profile, int n, float binWidth, float distance);
+
+// The geometry of radialProfile for one picture size about one centre: the
+// bins and every pixel's distance and bin shares. It costs about as much as a
+// profile; a caller that normalises many pictures of one size keeps it.
+class RadialGeometry
+{
+public:
+    RadialGeometry(cv::Size size, cv::Point2f centre);
+
+    cv::Size size() const { return m_size; }
+
+    // radialProfile(src, centre, mask, scale) of a src of the geometry's size
+    // (an empty src gives an empty matrix).
+    cv::Mat normalize(const cv::Mat &src, const cv::Mat &mask, float scale) const;
+
+private:
+    struct PixelBin
+    {
+        float distance;
+        int bin; // (int)(distance / bin width)
+        float share; // of the pixel's value that goes to `bin`, below the last bin
+    };
+
+    cv::Size m_size;
+    int m_binCount = 1;
+    float m_binWidth = 1.0f;
+    std::vector<PixelBin> m_pixels; // row by row
+};
 
 } // namespace TrelmoUtils
