@@ -2,7 +2,6 @@
 
 #include "coarsetofinesearch.h"
 #include "comparepictures.h"
-#include "enginepool.h"
 #include "hxenginelog.h"
 #include "icomparemodel.h"
 #include "imagecomparemodel.h"
@@ -66,8 +65,13 @@ private:
     void admit(const std::vector<ICompareModel *> &models);
     void formGroups();
     void prepareGroups();
+    // The level's turns for every searched model; at level 0 each model's finish
+    // runs on the pool as soon as its own turns are scored.
     void scoreLevel(int level);
-    void finishAll();
+    // Hands the model's scored level to its search, which moves to the next level.
+    static void advance(BatchEntry &entry);
+    // The comparison from the found angles to the thresholded distance.
+    void finish(const BatchEntry &entry);
     void adoptResults();
     void comparePlainly(const std::vector<ICompareModel *> &models);
 
@@ -96,7 +100,6 @@ std::vector<CompareDetail> BatchedComparison::run(const std::vector<ICompareMode
                 prepareGroups();
                 for (int level = kCoarsestLevel; level >= 0; --level)
                     scoreLevel(level);
-                finishAll();
                 batched = true;
             }
         } catch (const std::exception &e) {
@@ -205,6 +208,11 @@ void BatchedComparison::scoreLevel(int level)
         const cv::Mat picture = group.pyramid.levelAt(level);
         // Refined ranges read only each row's first minimum; whole circles read every score.
         const bool bounded = !entry.outer.searchesWholeCircle();
+        const int consumer = level == 0 ? plan.addConsumer([this, &entry] {
+            advance(entry);
+            finish(entry);
+        })
+                                        : -1;
         const std::vector<AngleInterval> intervals = entry.outer.intervals();
         entry.levelRecords.assign(intervals.size(), AngleSearchResult());
         for (size_t i = 0; i < intervals.size(); ++i) {
@@ -216,9 +224,10 @@ void BatchedComparison::scoreLevel(int level)
             for (size_t k = 0; k < record.scores.size(); ++k) {
                 const double angle = record.angleAt(static_cast<int>(k));
                 if (row)
-                    plan.requestBoundedScore(outerPictures[entry.group], angle, ring.base, &record.scores[k], row);
+                    plan.requestBoundedScore(outerPictures[entry.group], angle, ring.base, &record.scores[k], row,
+                                             consumer);
                 else
-                    plan.requestScore(outerPictures[entry.group], angle, ring.base, &record.scores[k]);
+                    plan.requestScore(outerPictures[entry.group], angle, ring.base, &record.scores[k], consumer);
             }
         }
         if (level == kCoarsestLevel) {
@@ -231,41 +240,38 @@ void BatchedComparison::scoreLevel(int level)
         }
     }
     plan.run();
+    if (level == 0)
+        return;
     for (BatchEntry &entry : m_entries) {
-        if (!searched(entry))
-            continue;
-        auto next = entry.levelRecords.begin();
-        entry.outer.scoreLevel([&](float start, float end, AngleSearchResult &record) {
-            CV_Assert(next != entry.levelRecords.end() && next->startAngle == start && next->endAngle == end);
-            record = std::move(*next++);
-        });
-        entry.levelRecords.clear();
+        if (searched(entry))
+            advance(entry);
     }
 }
 
-void BatchedComparison::finishAll()
+void BatchedComparison::advance(BatchEntry &entry)
 {
-    std::vector<BatchEntry *> finishing;
-    for (BatchEntry &entry : m_entries) {
-        if (searched(entry))
-            finishing.push_back(&entry);
-    }
-    EnginePool::instance().parallelFor(static_cast<int>(finishing.size()), [&](int i) {
-        const BatchEntry &entry = *finishing[static_cast<size_t>(i)];
-        const ComparisonState &state = entry.snapshot.state;
-        CompareDetail detail;
-        try {
-            detail = state.finish(m_groups[entry.group]->frame, entry.outer.result().bestAngle(),
-                                  entry.inner.bestAngle(), m_request.usePenalty, m_request.refA, m_request.refB,
-                                  nullptr);
-            detail.evaluatedAngles = entry.outer.evaluatedAngles() + static_cast<int>(entry.inner.scores.size());
-            state.applyThreshold(detail);
-        } catch (const cv::Exception &e) {
-            qCWarning(hxEngineLog) << "compare: rejected after an OpenCV error:" << e.what();
-            detail = CompareDetail();
-        }
-        m_details[entry.index] = detail;
+    auto next = entry.levelRecords.begin();
+    entry.outer.scoreLevel([&](float start, float end, AngleSearchResult &record) {
+        CV_Assert(next != entry.levelRecords.end() && next->startAngle == start && next->endAngle == end);
+        record = std::move(*next++);
     });
+    entry.levelRecords.clear();
+}
+
+void BatchedComparison::finish(const BatchEntry &entry)
+{
+    const ComparisonState &state = entry.snapshot.state;
+    CompareDetail detail;
+    try {
+        detail = state.finish(m_groups[entry.group]->frame, entry.outer.result().bestAngle(), entry.inner.bestAngle(),
+                              m_request.usePenalty, m_request.refA, m_request.refB, nullptr);
+        detail.evaluatedAngles = entry.outer.evaluatedAngles() + static_cast<int>(entry.inner.scores.size());
+        state.applyThreshold(detail);
+    } catch (const cv::Exception &e) {
+        qCWarning(hxEngineLog) << "compare: rejected after an OpenCV error:" << e.what();
+        detail = CompareDetail();
+    }
+    m_details[entry.index] = detail;
 }
 
 void BatchedComparison::adoptResults()

@@ -27,7 +27,8 @@ struct CompareRequest
 // masks share one prepared frame; each level turns the shared pictures once per
 // distinct angle that any model's own search scores, in one parallel loop on
 // the engine pool, and scores every model that needs that angle with the ring
-// kernel; then the finishes run in parallel over the models.
+// kernel; each model's finish joins the full-size level's loop as soon as that
+// model's turns are scored.
 //
 // Each model is locked briefly, one at a time, on the calling thread: for its
 // snapshot before the search and to keep its distance in its cache afterwards,

@@ -25,16 +25,15 @@ int binCountFor(float binWidth)
 }
 
 // Adds value × covered / span and weight × covered / span, evaluated in that
-// order, to the bins of the whole degree `degree` (any integer, wrapped onto
-// 0..359); `covered` is how much of the arc the degree takes, in degrees.
+// order, to the bins of one whole degree in 0..359; `covered` is how much of
+// the arc the degree takes, in degrees.
 struct DegreeBins
 {
     float *values;
     float *weights;
 
-    void add(int degree, float value, float weight, float covered, float span) const
+    void add(int bin, float value, float weight, float covered, float span) const
     {
-        const int bin = normalizeAngle(degree);
         values[bin] += value * covered / span;
         weights[bin] += weight * covered / span;
     }
@@ -66,16 +65,20 @@ AngularGeometry::AngularGeometry(cv::Size size, cv::Point2f centre, float binWid
         const float *r = m_radii.ptr<float>(y);
         const float *a = m_angles.ptr<float>(y);
         for (int x = 0; x < size.width; ++x) {
-            Arc arc{0, 0, 0.0f, 0.0f, 0.0f};
+            Arc arc{0, 0, 0, 0.0f, 0.0f, 0.0f};
             if (r[x] != 0.0f) {
                 const float half = std::min(static_cast<float>(kHalfRadianDegrees / r[x]), kLargestHalfArcDegrees);
                 const float lo = a[x] - half;
                 const float hi = a[x] + half;
                 // Truncation toward zero: a negative lo of -2.4 starts at degree -2.
-                arc.firstDegree = static_cast<int>(lo);
-                arc.lastDegree = static_cast<int>(hi);
-                arc.firstCovered = arc.firstDegree + 1 - lo;
-                arc.lastCovered = hi - arc.lastDegree;
+                const int firstDegree = static_cast<int>(lo);
+                const int lastDegree = static_cast<int>(hi);
+                // Degrees of any sign wrap onto 0..359.
+                arc.firstBin = normalizeAngle(firstDegree);
+                arc.lastBin = normalizeAngle(lastDegree);
+                arc.wholeDegrees = std::max(lastDegree - firstDegree - 1, 0);
+                arc.firstCovered = firstDegree + 1 - lo;
+                arc.lastCovered = hi - lastDegree;
                 arc.span = 2.0f * half;
             }
             m_arcs.push_back(arc);
@@ -103,10 +106,13 @@ void AngularGeometry::profile(const cv::Mat &values, const cv::Mat &weights, cv:
                 continue;
             const float weight = weightRow[x];
             const float value = valueRow[x] * weight;
-            bins.add(arc->firstDegree, value, weight, arc->firstCovered, arc->span);
-            bins.add(arc->lastDegree, value, weight, arc->lastCovered, arc->span);
-            for (int k = arc->firstDegree + 1; k < arc->lastDegree; ++k)
-                bins.add(k, value, weight, 1.0f, arc->span);
+            bins.add(arc->firstBin, value, weight, arc->firstCovered, arc->span);
+            bins.add(arc->lastBin, value, weight, arc->lastCovered, arc->span);
+            int bin = arc->firstBin;
+            for (int k = 0; k < arc->wholeDegrees; ++k) {
+                bin = bin + 1 == kDegreesPerTurn ? 0 : bin + 1;
+                bins.add(bin, value, weight, 1.0f, arc->span);
+            }
         }
     }
 }

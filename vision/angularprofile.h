@@ -33,11 +33,13 @@ public:
     void profile(const cv::Mat &values, const cv::Mat &weights, cv::Mat &profile, cv::Mat &weightProfile) const;
 
 private:
-    // The degrees one pixel's arc covers; a span of 0 marks the centre pixel.
+    // The degrees one pixel's arc covers: the bins of its first and last
+    // degree and the whole degrees between them; a span of 0 marks the centre pixel.
     struct Arc
     {
-        int firstDegree;
-        int lastDegree;
+        int firstBin;
+        int lastBin;
+        int wholeDegrees;
         float firstCovered;
         float lastCovered;
         float span;
