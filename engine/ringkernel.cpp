@@ -27,7 +27,7 @@ constexpr int kGroupsPerBoundCheck = 64;
 // OpenCV's bilinear table holds them: (1 - fy)(1 - fx), (1 - fy) fx, fy (1 - fx), fy fx.
 struct BilinearTable
 {
-    alignas(16) float w[kInterTabSize * kInterTabSize][4];
+    float w[kInterTabSize * kInterTabSize][4];
 
     BilinearTable()
     {
@@ -186,86 +186,41 @@ RingTurn::RingTurn(cv::Size size, cv::Point2f centre, double angle)
     }
 }
 
-namespace {
-
-// The turned value at one destination pixel from its source position (sx, sy)
-// and weight index, as remapBilinear computes it for a float picture.
-struct BilinearSampler
-{
-    const float *source;
-    size_t step;
-    int width;
-    int height;
-    const BilinearTable &table;
-
-    float at(int sx, int sy, int weightIndex) const
-    {
-        const float *w = table.w[weightIndex];
-        if (static_cast<unsigned>(sx) < static_cast<unsigned>(std::max(width - 1, 0))
-            && static_cast<unsigned>(sy) < static_cast<unsigned>(std::max(height - 1, 0))) {
-            // The four products side by side, then ((p0 + p1) + p2) + p3 as the scalar sum runs.
-            const float *s = source + sy * step + sx;
-            __m128 values = _mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64 *>(s));
-            values = _mm_loadh_pi(values, reinterpret_cast<const __m64 *>(s + step));
-            const __m128 products = _mm_mul_ps(values, _mm_load_ps(w));
-            __m128 sum = _mm_add_ss(products, _mm_shuffle_ps(products, products, 1));
-            sum = _mm_add_ss(sum, _mm_movehl_ps(products, products));
-            sum = _mm_add_ss(sum, _mm_shuffle_ps(products, products, 3));
-            return _mm_cvtss_f32(sum);
-        }
-        if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0)
-            return 0.0f;
-        // Neighbours outside the picture read the border value 0.
-        const auto value = [&](int px, int py) {
-            return px >= 0 && px < width && py >= 0 && py < height ? source[py * step + px] : 0.0f;
-        };
-        return value(sx, sy) * w[0] + value(sx + 1, sy) * w[1] + value(sx, sy + 1) * w[2]
-               + value(sx + 1, sy + 1) * w[3];
-    }
-};
-
-} // namespace
-
 void RingTurn::turnOnto(const cv::Mat &picture, const RingLayout &layout, float *slots) const
 {
     CV_Assert(picture.type() == CV_32FC1 && picture.size() == m_size && layout.size() == m_size);
-    const BilinearSampler sampler{picture.ptr<float>(), picture.step1(), m_size.width, m_size.height,
-                                  bilinearTable()};
+    const BilinearTable &table = bilinearTable();
     const int *xSteps = m_columnSteps.ptr<int>(0);
     const int *ySteps = m_columnSteps.ptr<int>(1);
+    const int width = m_size.width;
+    const int height = m_size.height;
+    const unsigned innerWidth = static_cast<unsigned>(std::max(width - 1, 0));
+    const unsigned innerHeight = static_cast<unsigned>(std::max(height - 1, 0));
+    const size_t step = picture.step1();
+    const float *source = picture.ptr<float>();
     const double *m = m_inverse;
-    const __m128i fractionMask = _mm_set1_epi32(kInterTabSize - 1);
     for (const RingLayout::Span &span : layout.spans()) {
         const int rowX = cvRound((m[1] * span.y + m[2]) * kAbScale) + kRoundDelta;
         const int rowY = cvRound((m[4] * span.y + m[5]) * kAbScale) + kRoundDelta;
         float *out = slots + span.slot - span.x0;
-        int x = span.x0;
-        // Four pixels' fixed-point positions at a time, in the integer steps warpAffine takes.
-        const __m128i rowXs = _mm_set1_epi32(rowX);
-        const __m128i rowYs = _mm_set1_epi32(rowY);
-        for (; x + 4 <= span.x1; x += 4) {
-            const __m128i fixedX = _mm_srai_epi32(
-                _mm_add_epi32(rowXs, _mm_loadu_si128(reinterpret_cast<const __m128i *>(xSteps + x))),
-                kAbBits - kInterBits);
-            const __m128i fixedY = _mm_srai_epi32(
-                _mm_add_epi32(rowYs, _mm_loadu_si128(reinterpret_cast<const __m128i *>(ySteps + x))),
-                kAbBits - kInterBits);
-            alignas(16) int sx[4];
-            alignas(16) int sy[4];
-            alignas(16) int weightIndex[4];
-            _mm_store_si128(reinterpret_cast<__m128i *>(sx), _mm_srai_epi32(fixedX, kInterBits));
-            _mm_store_si128(reinterpret_cast<__m128i *>(sy), _mm_srai_epi32(fixedY, kInterBits));
-            _mm_store_si128(reinterpret_cast<__m128i *>(weightIndex),
-                            _mm_or_si128(_mm_slli_epi32(_mm_and_si128(fixedY, fractionMask), kInterBits),
-                                         _mm_and_si128(fixedX, fractionMask)));
-            for (int j = 0; j < 4; ++j)
-                out[x + j] = sampler.at(sx[j], sy[j], weightIndex[j]);
-        }
-        for (; x < span.x1; ++x) {
+        for (int x = span.x0; x < span.x1; ++x) {
             const int fixedX = (rowX + xSteps[x]) >> (kAbBits - kInterBits);
             const int fixedY = (rowY + ySteps[x]) >> (kAbBits - kInterBits);
-            out[x] = sampler.at(fixedX >> kInterBits, fixedY >> kInterBits,
-                                (fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1)));
+            const int sx = fixedX >> kInterBits;
+            const int sy = fixedY >> kInterBits;
+            const float *w = table.w[(fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1))];
+            if (static_cast<unsigned>(sx) < innerWidth && static_cast<unsigned>(sy) < innerHeight) {
+                const float *s = source + sy * step + sx;
+                out[x] = s[0] * w[0] + s[1] * w[1] + s[step] * w[2] + s[step + 1] * w[3];
+            } else if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0) {
+                out[x] = 0.0f;
+            } else {
+                // Neighbours outside the picture read the border value 0.
+                const auto at = [&](int px, int py) {
+                    return px >= 0 && px < width && py >= 0 && py < height ? source[py * step + px] : 0.0f;
+                };
+                out[x] = at(sx, sy) * w[0] + at(sx + 1, sy) * w[1] + at(sx, sy + 1) * w[2] + at(sx + 1, sy + 1) * w[3];
+            }
         }
     }
 }
