@@ -128,9 +128,11 @@ bool normalizeWeighted(cv::Mat &picture, const cv::Mat &ringMask, const cv::Mat 
     const cv::Mat statsMask = valid & ringMask & (weights > 0);
     if (!standardised(picture, statsMask, mean, deviation))
         return false;
-    cv::Mat validWeights;
-    valid.convertTo(validWeights, CV_32F);
-    picture = ProfileGeometries::radial(picture.size())->normalize(picture, weights.mul(validWeights),
+    // The profile weights are weights x valid, made in place to keep one picture fewer alive.
+    cv::Mat profileWeights;
+    valid.convertTo(profileWeights, CV_32F);
+    cv::multiply(weights, profileWeights, profileWeights);
+    picture = ProfileGeometries::radial(picture.size())->normalize(picture, profileWeights,
                                                                    CompareConstants::kRadialScale);
     return true;
 }

@@ -146,7 +146,10 @@ bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, Comp
     const cv::Mat &compareBase = outer ? compareBaseImage : insideCompareBaseImage;
 
     turned = TrelmoUtils::rotateAboutPoint(source, TrelmoUtils::imageCenter(source), static_cast<float>(angle));
-    weights = ringWeights.mul(ComparePictures::validShare(turned, grayLimit)).mul(partWeights);
+    // ring x valid x weights, each product in place: the finishes of several models run at once.
+    weights = ComparePictures::validShare(turned, grayLimit);
+    cv::multiply(ringWeights, weights, weights);
+    cv::multiply(weights, partWeights, weights);
     if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
         return false;
     turned.setTo(0.0f, turned < 0.0f);
@@ -163,13 +166,18 @@ double ComparisonState::partDistance(const cv::Mat &picture, const cv::Mat &comp
     const cv::Mat &ring = outer ? maskImage : insideMaskImage;
     const float keep = outer ? kOuterKeepShare : kInnerKeepShare;
 
-    cv::Mat difference = cv::abs((picture - compareBase).mul(weights));
+    // |(picture - compareBase) x weights|, each step in place.
+    cv::Mat difference;
+    cv::subtract(picture, compareBase, difference);
+    cv::multiply(difference, weights, difference);
+    difference = cv::abs(difference);
     cv::Mat scaled;
     TrelmoUtils::normalizeMinMax(difference, 0.0, 255.0, ring).convertTo(scaled, CV_8U);
     cv::Mat kept;
     TrelmoUtils::clipBrightTail(scaled, ring, keep).convertTo(kept, CV_32F, 1.0 / 255.0);
-    difference = difference.mul(kept);
-    const double weightSum = cv::sum(kept.mul(weights))[0];
+    cv::multiply(difference, kept, difference);
+    cv::multiply(kept, weights, kept);
+    const double weightSum = cv::sum(kept)[0];
     if (!(weightSum > 0.0) || !std::isfinite(weightSum)) {
         qCDebug(hxEngineLog) << "compare: no weight kept in the" << (outer ? "outer" : "inner") << "half";
         return DBL_MAX;
