@@ -4,10 +4,8 @@
 #include "corectrlmoduleconstants.h"
 #include "resultpicture.h"
 
-#include "compareconstants.h"
 #include "framerecognition.h"
 #include "icomparemodel.h"
-#include "imagecomparemodel.h"
 #include "wheelmodel.h"
 
 #include "hxmatimage.h"
@@ -43,21 +41,15 @@ double seconds(const QElapsedTimer &started)
     return static_cast<double>(started.nsecsElapsed()) / 1e9;
 }
 
-// The winner's ring and angle drawn on the frame.
-QImage winnerPicture(const QImage &frame, const cv::Mat &grey, ICompareModel *model)
+// The winner's ring and the angle its comparison found, drawn on the frame.
+QImage winnerPicture(const QImage &frame, ICompareModel *model, const CompareDetail &detail)
 {
     double inner = 0.0;
     double outer = 0.0;
     if (!ringShares(model->getMaskImage(), &inner, &outer))
         return frame.convertToFormat(QImage::Format_RGB32);
-    double angle = NAN;
-    if (auto *detailed = dynamic_cast<ImageCompareModel *>(model)) {
-        const CompareDetail detail =
-            detailed->compareInDetail(grey, nullptr, CompareConstants::kSearchLevels, true, 0, 0.0, 0.0);
-        // A distance served from the cache comes without its angle.
-        if (detail.outerAngle != -DBL_MAX)
-            angle = detail.outerAngle;
-    }
+    // A distance served from the cache comes without its angle.
+    const double angle = detail.outerAngle != -DBL_MAX ? detail.outerAngle : NAN;
     return resultPicture(frame, inner, outer, angle);
 }
 
@@ -83,7 +75,7 @@ QVariantMap recognize(const QImage &frame, const QVector<RecognitionCandidate> &
     const double threshold = winner.model->getDisThre();
     // A threshold of 0 accepts only a perfect match.
     const double score = threshold > 0.0 ? std::clamp(1.0 - found.distance / threshold, 0.0, 1.0) : 1.0;
-    const QImage picture = winnerPicture(frame, grey, winner.model);
+    const QImage picture = winnerPicture(frame, winner.model, found.details[static_cast<size_t>(found.model)]);
     return QVariantMap{
         {kModelName, winner.name},
         {kMinDistance, found.distance},

@@ -17,7 +17,7 @@ namespace FrameRecognizer {
 
 // Compares the frame with the candidates as the station's loop does (recognizeFrame:
 // three levels, size check on, no penalty, references 0); the smallest accepted
-// distance wins. The winner is compared once more in detail for its angle.
+// distance wins; the result picture shows the angle the winner's comparison found.
 QVariantMap recognize(const QImage &frame, const QVector<RecognitionCandidate> &candidates,
                       const QElapsedTimer &started);
 
