@@ -38,8 +38,15 @@ bool hxThread::workStep()
     return false;
 }
 
+void hxThread::setInitFunction(std::function<void()> init)
+{
+    m_init = std::move(init);
+}
+
 void hxThread::run()
 {
+    if (m_init)
+        m_init();
     m_started.store(true, std::memory_order_relaxed);
     while (m_run.load(std::memory_order_relaxed)) {
         const bool worked = m_work && m_work();

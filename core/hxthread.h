@@ -27,6 +27,10 @@ public:
     // Placeholder step for subclasses: sleeps 25 ms and reports no work. The loop does not call it.
     virtual bool workStep();
 
+    // A function the thread calls once on itself at the start of every run, before the first
+    // work call; an empty one (the default) is skipped. Set it while the thread is not running.
+    void setInitFunction(std::function<void()> init);
+
 protected:
     void run() override;
 
@@ -36,6 +40,7 @@ private:
     static constexpr unsigned long kWorkStepSleepMs = 25;
 
     std::function<bool()> m_work;
+    std::function<void()> m_init;
     std::atomic<bool> m_run{false};
     std::atomic<bool> m_started{false};
 };
