@@ -535,6 +535,12 @@ void AwesomeImgViewer::resetScale(double ignored)
     setScale(1.0);
 }
 
+void AwesomeImgViewer::reservedRoiOperation(bool on, int value)
+{
+    Q_UNUSED(on)
+    Q_UNUSED(value)
+}
+
 QString AwesomeImgViewer::senderKey() const
 {
     const auto *roi = qobject_cast<const AwesomeRoiBase *>(sender());
@@ -553,6 +559,15 @@ void AwesomeImgViewer::onBtnAddClicked(bool checked)
         setRoiSelected(roi, false);
         roi->setHovered(false);
     }
+}
+
+void AwesomeImgViewer::onBtnDeleteClicked()
+{
+}
+
+void AwesomeImgViewer::onBtnSubClicked(bool checked)
+{
+    Q_UNUSED(checked)
 }
 
 void AwesomeImgViewer::onBtnHideRoiPressed()
@@ -701,8 +716,10 @@ void AwesomeImgViewer::keyPressEvent(QKeyEvent *event)
         }
         break;
     case Qt::Key_Delete:
+        onBtnDeleteClicked();
+        return;
     case Qt::Key_Insert:
-        // Reserved keys of the editor: consumed, so the scene does not act on them.
+        // Reserved key of the editor: consumed, so the scene does not act on it.
         return;
     case Qt::Key_Escape:
         if (m_mode != ModeNormal) {

@@ -147,6 +147,8 @@ public:
     void showActualSize();
     // Scale 1; the argument is not used.
     void resetScale(double ignored);
+    // A reserved switch with one argument; it does nothing.
+    void reservedRoiOperation(bool on, int value);
 
     const AwesomeRoiStyle &style() const { return m_style; }
     bool isImageLoaded() const { return m_imageLoaded; }
@@ -166,6 +168,9 @@ signals:
 
 private slots:
     void onBtnAddClicked(bool checked);
+    // Reserved for deleting and subtracting regions; both do nothing.
+    void onBtnDeleteClicked();
+    void onBtnSubClicked(bool checked);
     void onBtnHideRoiPressed();
     void onBtnHideRoiReleased();
     void onRoiSelected(bool isSelected);

@@ -68,4 +68,8 @@ void blockReduce(const cv::Mat &src, cv::Mat &dst, const cv::Rect &block)
     dst = means;
 }
 
+void reservedMatrixOperation(const cv::Mat &, cv::Mat &, int)
+{
+}
+
 } // namespace TrelmoUtils

@@ -36,4 +36,7 @@ double meanPairDistance(cv::Point a0, cv::Point a1, cv::Point b0, cv::Point b1);
 // channels give an empty dst.
 void blockReduce(const cv::Mat &src, cv::Mat &dst, const cv::Rect &block);
 
+// A reserved operation of the library; it does nothing and touches neither matrix.
+void reservedMatrixOperation(const cv::Mat &src, cv::Mat &dst, int flags);
+
 } // namespace TrelmoUtils

@@ -168,7 +168,7 @@ TEST_F(AwesomeImgViewerTest, ALockedRegionReportsTheAttemptForEveryMoveAndNoChan
     ReportRecorder reports(view);
     QSignalSpy refused(&view, &AwesomeImgViewer::roiLockIng);
     input.drag(centreOf(p1), centreOf(p1) + QPointF(40, 0), Qt::LeftButton, Qt::NoModifier, 4);
-    EXPECT_EQ(refused.count(), 4);
+    ASSERT_EQ(refused.count(), 4);
     EXPECT_EQ(refused.first().at(0).toString(), QStringLiteral("P1"));
     EXPECT_TRUE(reports.filter.isEmpty());
     EXPECT_EQ(p1->item()->pos(), QPointF(0, 0));
@@ -437,6 +437,7 @@ TEST_F(AwesomeImgViewerTest, DetectAndFilterRegionsAndTheirQueries)
     EXPECT_EQ(detect->bodyRect().size(), QSizeF(200, 200));
     AwesomeRoiInfo detectInfo;
     ASSERT_TRUE(view.detectRoiInfo(detectInfo));
+    ASSERT_EQ(detectInfo.points.size(), 4);
     EXPECT_EQ(detectInfo.points.first(), QPointF(-1, -1));
 
     view.setRoisRotation(45.0);

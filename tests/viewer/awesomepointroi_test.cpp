@@ -108,6 +108,7 @@ TEST_F(AwesomePointRoiTest, ALockedPointStaysAndReportsEveryMoveOfTheDrag)
     EXPECT_EQ(refused.count(), 5);
     EXPECT_EQ(changed.count(), 0);
     EXPECT_EQ(roi->pos(), QPointF(-100, -50));
+    ASSERT_EQ(roi->keyPoints().size(), 1);
     EXPECT_EQ(roi->mapToParent(roi->keyPoints().first()), QPointF(-100, -50));
     EXPECT_EQ(picks.count(), 1) << "the press still selects";
 }

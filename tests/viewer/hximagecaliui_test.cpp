@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QFile>
 #include <QGroupBox>
@@ -350,6 +351,48 @@ TEST_F(HxImageCaliUITest, ADragWhileLockedLeavesThePointAndShowsAWarningThatClea
 
     ASSERT_TRUE(QTest::qWaitFor([info] { return info->text().isEmpty(); }, kWaitMs));
     EXPECT_TRUE(info->styleSheet().isEmpty());
+}
+
+TEST_F(HxImageCaliUITest, ASecondLockedAttemptNeitherRestartsNorExtendsTheWarning)
+{
+    writeStandardPicture({640, 480});
+    ASSERT_TRUE(showPage());
+    ViewInput input(*viewer());
+    const QPointF from = point("P2")->scenePos();
+    QLabel *info = child<QLabel>("label_info");
+    QElapsedTimer sinceFirst;
+    input.drag(from, from + QPointF(40, 30));
+    sinceFirst.start();
+    ASSERT_FALSE(info->text().isEmpty());
+
+    QTest::qWait(600);
+    const qint64 secondAt = sinceFirst.elapsed();
+    if (secondAt >= 900)
+        GTEST_SKIP() << "the wait overran to " << secondAt << " ms; no second attempt inside the warning";
+    ASSERT_FALSE(info->text().isEmpty()) << "the warning lasts a second";
+    input.drag(from, from + QPointF(40, 30));
+    EXPECT_EQ(info->text(), QStringLiteral("不能操作,请解锁"));
+
+    ASSERT_TRUE(QTest::qWaitFor([info] { return info->text().isEmpty(); }, kWaitMs));
+    const qint64 clearedAt = sinceFirst.elapsed();
+    // The first attempt's timer ends it about 1 s after the first attempt; a timer started
+    // again by the second attempt could not end it before 950 ms after that one (coarse
+    // timers fire at most 5 % early).
+    EXPECT_LT(clearedAt - secondAt, 950) << "cleared " << clearedAt << " ms after the first attempt";
+    EXPECT_GE(clearedAt, 950);
+    EXPECT_TRUE(info->styleSheet().isEmpty());
+}
+
+TEST_F(HxImageCaliUITest, ThePointsTakeTheStoredPointRadius)
+{
+    writeStandardPicture({640, 480});
+    config()->pointCircle = 35;
+    ASSERT_TRUE(showPage());
+    for (const char *key : {"P1", "P2"}) {
+        SCOPED_TRACE(key);
+        ASSERT_NE(point(key), nullptr);
+        EXPECT_DOUBLE_EQ(point(key)->radius(), 35.0);
+    }
 }
 
 TEST_F(HxImageCaliUITest, TheLockButtonFollowsTheLockStateThroughALanguageChange)

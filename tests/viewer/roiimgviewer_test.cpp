@@ -284,6 +284,7 @@ TEST_F(RoiImgViewerTest, SelectingALineSelectsNoRecord)
 {
     QGraphicsRectItem *rect = fileRect(QRectF(20, 20, 80, 60));
     view.drawLine(QLineF(200, 200, 300, 200));
+    ASSERT_EQ(view.roiItems().value(kLineType).size(), 1);
     QGraphicsItem *line = view.roiItems().value(kLineType).first();
     select(rect, QPointF(60, 50));
     ASSERT_NE(view.selectedRoiNode(), nullptr);
@@ -299,6 +300,7 @@ TEST_F(RoiImgViewerTest, AHandedOutRecordStaysValidAfterAHundredMoreRectangles)
     view.setDrawType(RoiImgViewer::DrawTypeRect);
     input.drag(QPointF(10, 10), QPointF(60, 50));
     view.setDrawType(RoiImgViewer::DrawTypeNone);
+    ASSERT_EQ(view.roiItems().value(kRectType).size(), 1);
     QGraphicsItem *first = view.roiItems().value(kRectType).first();
     select(first, QPointF(35, 30));
     HX_ROI_NODE *handedOut = view.selectedRoiNode();
