@@ -135,6 +135,13 @@ public:
     CompareDetail compareInDetail(const cv::Mat &picture, cv::Mat *aligned, int levels, bool checkSize,
                                   int usePenalty, double refA, double refB);
 
+    // Lowers `weights` (CV_32F, changed in place) where the aligned foreign
+    // picture comes within 0.5 of `compareBase` without matching it exactly:
+    // the differences H below 0.5 (others 0) are scaled to 0..1 over the map
+    // (a map of one value keeps it), and each weight where H is not 0 is
+    // multiplied by 1 - (H - 1)^2.
+    static void attenuateWeights(const cv::Mat &aligned, const cv::Mat &compareBase, cv::Mat &weights);
+
     // The comparison's steps on the model's current state (ComparisonState):
     // the diameter penalty of an outer distance, the distance of one half and
     // the scaled norm of a difference picture.
@@ -295,8 +302,6 @@ private:
     // compareInDetail of a grey picture that passed the cache, without the threshold.
     CompareDetail measure(const ComparisonState &state, const cv::Mat &grey, cv::Mat *aligned, int levels,
                           bool checkSize, int usePenalty, double refA, double refB);
-    // Lowers `weights` where `aligned` comes within 0.5 of `compareBase` (not 0).
-    static void attenuateWeights(const cv::Mat &aligned, const cv::Mat &compareBase, cv::Mat &weights);
     // One foreign picture of retrainWeight (8-bit grey, any size) into `weights`;
     // false when it cannot be compared.
     bool retrainOneSample(const cv::Mat &picture, cv::Mat &weights);

@@ -6,6 +6,7 @@
 #include "hxenginelog.h"
 #include "multiscaleimagecomparemodel.h"
 #include "ringsearchdata.h"
+#include "trainingweights.h"
 
 #include "trelmoutils.h"
 
@@ -140,7 +141,9 @@ void ImageCompareModel::attenuateWeights(const cv::Mat &aligned, const cv::Mat &
     cv::Mat difference = cv::min(cv::abs(aligned - compareBase), kDifferenceScale);
     cv::Mat close = cv::Mat::zeros(difference.size(), difference.type());
     difference.copyTo(close, difference < kAttenuationLimit);
-    close = TrelmoUtils::normalizeMinMax(close, 0.0, 1.0);
+    // A map of one value is left as it is; the vision library would fill it with 0.
+    if (TrainingWeights::hasTwoValues(close))
+        close = TrelmoUtils::normalizeMinMax(close, 0.0, 1.0);
     for (int y = 0; y < close.rows; ++y) {
         const float *closeRow = close.ptr<float>(y);
         float *weightRow = weights.ptr<float>(y);

@@ -5,6 +5,7 @@
 #include "compareconstants.h"
 #include "comparepictures.h"
 #include "hxenginelog.h"
+#include "trainingweights.h"
 
 #include "trelmoutils.h"
 
@@ -45,45 +46,6 @@ float smallCircleCount(const std::vector<DetectedCircle> &circles)
 cv::Point2f halfSizeCentre(const cv::Mat &picture)
 {
     return cv::Point2f(static_cast<float>(picture.cols / 2.0), static_cast<float>(picture.rows / 2.0));
-}
-
-// The weights made symmetric for n spokes: the smallest of the map turned by
-// each spoke step but the first (each dilated by one pixel), at most 255. The
-// map itself does not take part; below 2 spokes the result is 255 everywhere.
-cv::Mat symmetrizeWeight(const cv::Mat &source, int spokes)
-{
-    cv::Mat symmetric(source.size(), source.type(), cv::Scalar::all(kWeightCeiling));
-    const float step = static_cast<float>(360.0 / spokes);
-    const cv::Mat kernel = cv::Mat::ones(3, 3, CV_32F);
-    for (int k = 1; k < spokes; ++k) {
-        const cv::Mat turned =
-            TrelmoUtils::rotateAboutPoint(source, halfSizeCentre(source), static_cast<float>(k) * step);
-        cv::Mat dilated;
-        cv::dilate(turned, dilated, kernel);
-        symmetric = cv::min(symmetric, dilated);
-    }
-    return symmetric;
-}
-
-// Each weight of `weights` where `difference` holds a value v != 0 multiplied by 1 - v / scale.
-void lowerWeights(const cv::Mat &difference, double scale, cv::Mat &weights)
-{
-    for (int y = 0; y < difference.rows; ++y) {
-        const float *differenceRow = difference.ptr<float>(y);
-        float *weightRow = weights.ptr<float>(y);
-        for (int x = 0; x < difference.cols; ++x) {
-            if (differenceRow[x] != 0.0f)
-                weightRow[x] *= static_cast<float>(1.0 - differenceRow[x] / scale);
-        }
-    }
-}
-
-bool hasTwoValues(const cv::Mat &picture)
-{
-    double lowest = 0.0;
-    double highest = 0.0;
-    cv::minMaxIdx(picture, &lowest, &highest);
-    return lowest != highest;
 }
 
 } // namespace
@@ -215,7 +177,7 @@ bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, con
 
     if (repeatNum < 1)
         repeatNum = estimateBaseRepeatNum();
-    weightMat = symmetrizeWeight(weightMat, repeatNum);
+    TrainingWeights::symmetrizeWeight(weightMat, weightMat, repeatNum);
 
     // The compare bases: the sources turned by their angles, normalised under the new weights.
     outerSum.setTo(0.0f);
@@ -274,24 +236,17 @@ bool ImageCompareModel::computeFinalWeight(const std::vector<cv::Mat> &outerSour
 void ImageCompareModel::accumulateDiff(const cv::Mat &outerPicture, const cv::Mat &outerBase,
                                        const cv::Mat &innerPicture, const cv::Mat &innerBase)
 {
-    const cv::Mat outerDiff = cv::abs(outerPicture - outerBase);
-    cv::Mat largeDiff = cv::Mat::zeros(outerDiff.size(), outerDiff.type());
-    outerDiff.copyTo(largeDiff, outerDiff > kOuterDifferenceLimit);
-    if (cv::sum(largeDiff)[0] != 0.0)
-        largeDiff = TrelmoUtils::normalizeMinMax(largeDiff, 0.0, kDifferenceScale);
-
-    cv::Mat innerDiff = cv::abs(innerPicture - innerBase);
-    innerDiff = innerDiff.mul(insideMaskWeight).mul(insideWeightimage);
-    if (hasTwoValues(innerDiff))
-        innerDiff = TrelmoUtils::normalizeMinMax(innerDiff, 0.0, kDifferenceScale);
-    applyDiffToWeight(largeDiff, kDifferenceScale, innerDiff, kDifferenceScale);
+    applyDiffToWeight(TrainingWeights::largeOuterDifferences(outerPicture, outerBase), kDifferenceScale,
+                      TrainingWeights::weightedInnerDifferences(innerPicture, innerBase, insideMaskWeight,
+                                                                insideWeightimage),
+                      kDifferenceScale);
 }
 
 void ImageCompareModel::applyDiffToWeight(const cv::Mat &outerDiff, double outerScale, const cv::Mat &innerDiff,
                                           double innerScale)
 {
-    lowerWeights(outerDiff, outerScale, finalWeightMat);
-    lowerWeights(innerDiff, innerScale, insideFinalWeightMat);
+    TrainingWeights::lowerWeights(outerDiff, outerScale, finalWeightMat);
+    TrainingWeights::lowerWeights(innerDiff, innerScale, insideFinalWeightMat);
 }
 
 void ImageCompareModel::adoptTrainedState(ImageCompareModel &fresh)

@@ -5,6 +5,7 @@
 #include "trainedmodels.h"
 
 #include <gtest/gtest.h>
+#include <opencv2/core/persistence.hpp>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -151,6 +152,29 @@ TEST(Calibration, OverlappingDistancesLeaveTheThresholdOpenAndSaySo)
     ASSERT_LE(s.model.getFalseSampleMinDis(), s.model.getTrueSampleDisMax());
     EXPECT_EQ(s.model.getDisThre(), DBL_MAX);
     EXPECT_EQ(printed, "max distance in training > min distance in testing\n");
+}
+
+TEST(Calibration, RetrainingAttenuatesAgainstTheCompareBaseWithThePictureTurnedAsAComparisonTurnsIt)
+{
+    CalibrationSetup &s = setup();
+    const cv::Mat &foreign = s.foreign.front();
+    // The foreign picture as a one-level comparison turns, normalises and matches it.
+    cv::Mat aligned;
+    s.model.setDisThre(DBL_MAX);
+    s.model.compare(foreign, &aligned, 1, false, 0, 0.0, 0.0);
+    ASSERT_FALSE(aligned.empty());
+    const QTemporaryDir dir;
+    const std::string name = QFile::encodeName(dir.filePath(QStringLiteral("model.yml"))).toStdString();
+    ASSERT_TRUE(s.model.save(name));
+    cv::Mat compareBase;
+    cv::FileStorage(name, cv::FileStorage::READ)["compareBaseImage"] >> compareBase;
+    ASSERT_EQ(compareBase.size(), aligned.size());
+
+    cv::Mat expected = s.model.getWeightMat().clone();
+    ImageCompareModel::attenuateWeights(aligned, compareBase, expected);
+    ASSERT_GT(cv::countNonZero(expected != s.model.getWeightMat()), 0) << "the foreign hub matches in places";
+    s.model.retrainWeight({foreign});
+    EXPECT_EQ(cv::norm(s.model.getWeightMat(), expected, cv::NORM_INF), 0.0);
 }
 
 TEST(Calibration, RetrainingOnlyLowersWeightsWhereForeignPicturesMatch)

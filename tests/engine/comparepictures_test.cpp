@@ -3,6 +3,8 @@
 #include "ringmasks.h"
 #include "synthetichub.h"
 
+#include "trelmoutils.h"
+
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
@@ -131,6 +133,84 @@ TEST(ComparePictures, PicturesWithoutSpreadUnderTheRingAreRefusedByBothNormalisa
     EXPECT_FALSE(ComparePictures::normalizeImage(limited, ring, 127, 50, 0));
     EXPECT_TRUE(ComparePictures::normalizeImage(hub, ring, 127, 50, 256));
     EXPECT_EQ(hub.type(), CV_32FC1);
+}
+
+
+// ---------------------------------------------------------------- what each mask changes
+
+constexpr int kRingSide = 64;
+
+// Grey texture: a different value at nearly every pixel, so that each pixel a
+// statistics mask takes in or leaves out moves the mean and the deviation.
+cv::Mat texture()
+{
+    cv::Mat picture(kRingSide, kRingSide, CV_8U);
+    cv::RNG rng(5);
+    rng.fill(picture, cv::RNG::UNIFORM, 20, 230);
+    return picture;
+}
+
+cv::Mat blurredFloat(const cv::Mat &picture)
+{
+    cv::Mat f;
+    picture.convertTo(f, CV_32F);
+    cv::GaussianBlur(f, f, cv::Size(3, 3), 5.0, 5.0);
+    return f;
+}
+
+// The normalisation's last two steps on the blurred picture: mean 127 and
+// deviation 50 under `statsMask`, then per radius to 125 with `profileWeights`.
+cv::Mat normalisedUnder(const cv::Mat &blurred, const cv::Mat &statsMask, const cv::Mat &profileWeights)
+{
+    cv::Mat p;
+    TrelmoUtils::normalizeMeanStd(blurred, p, 127.0, 50.0, statsMask);
+    return TrelmoUtils::radialProfile(p, TrelmoUtils::imageCenter(p), profileWeights, 125.0f);
+}
+
+double largestGap(const cv::Mat &a, const cv::Mat &b)
+{
+    return cv::norm(a, b, cv::NORM_INF);
+}
+
+TEST(ComparePictures, TheRingNormalisationCountsTheRingDilatedByOnePixel)
+{
+    const cv::Mat ring = ringMask(texture(), cv::Point2f(32.0f, 32.0f), -1.0f, -1.0f, CV_8U);
+    cv::Mat dilated;
+    cv::dilate(ring, dilated, cv::Mat::ones(3, 3, CV_8U));
+    const cv::Mat blurred = blurredFloat(texture());
+    const auto expectedUnder = [&blurred](const cv::Mat &mask) {
+        cv::Mat weights;
+        mask.convertTo(weights, CV_32F, 1.0 / 255.0);
+        return normalisedUnder(blurred, mask, weights);
+    };
+    cv::Mat picture = texture();
+    ASSERT_TRUE(ComparePictures::normalizeImage(picture, ring, 127, 50, 256));
+    EXPECT_LT(largestGap(picture, expectedUnder(dilated)), 1e-3);
+    ASSERT_GT(largestGap(expectedUnder(dilated), expectedUnder(ring)), 0.1) << "the texture shows the dilation";
+
+    // The grey limit takes pixels out of the statistics too.
+    cv::Mat limited = texture();
+    ASSERT_TRUE(ComparePictures::normalizeImage(limited, ring, 127, 50, 150));
+    EXPECT_LT(largestGap(limited, expectedUnder(dilated & (blurred < 150))), 1e-3);
+}
+
+TEST(ComparePictures, TheWeightedNormalisationCountsOnlyPixelsWithWeight)
+{
+    const cv::Mat ring = ringMask(texture(), cv::Point2f(32.0f, 32.0f), -1.0f, -1.0f, CV_8U);
+    // Weights on the ring but none in its left half, and 0.5 .. 2 elsewhere.
+    cv::Mat weights(kRingSide, kRingSide, CV_32F);
+    cv::RNG(6).fill(weights, cv::RNG::UNIFORM, 0.5, 2.0);
+    weights.colRange(0, kRingSide / 2).setTo(0.0f);
+    const cv::Mat blurred = blurredFloat(texture());
+    // The profile weighs the valid pixels by the weights times 255.
+    const cv::Mat profileWeights = weights * 255.0;
+    cv::Mat picture = texture();
+    ASSERT_TRUE(ComparePictures::normalizeWeighted(picture, ring, weights, 127, 50, 256));
+    const cv::Mat weighted = ring & (weights > 0);
+    EXPECT_LT(largestGap(picture, normalisedUnder(blurred, weighted, profileWeights)), 1e-3);
+    ASSERT_GT(largestGap(normalisedUnder(blurred, weighted, profileWeights),
+                         normalisedUnder(blurred, ring, profileWeights)), 0.1)
+        << "the texture shows the pixels without weight";
 }
 
 } // namespace

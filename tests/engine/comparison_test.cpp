@@ -210,15 +210,28 @@ TEST(Comparison, ADistanceEqualToTheThresholdIsAcceptedAndALargerOneRejected)
     model.setDisThre(DBL_MAX);
 }
 
-TEST(Comparison, AlignedReceivesTheComparedOuterPicture)
+TEST(Comparison, AlignedReceivesTheComparedOuterPictureWithoutItsDarkValues)
 {
-    cv::Mat aligned;
-    ASSERT_LT(trainedHub().model.compare(trainedHub().heldOut.front(), &aligned, 3, true, 0, 0.0, 0.0), DBL_MAX);
-    EXPECT_EQ(aligned.type(), CV_32FC1);
-    EXPECT_EQ(aligned.size(), cv::Size(kModelSide, kModelSide));
-    // Dark values are cut to 0; nothing is left between 0 and 10.
-    EXPECT_EQ(cv::countNonZero((aligned > 0.0f) & (aligned < 10.0f)), 0);
-    EXPECT_GT(cv::countNonZero(aligned), 0);
+    // A plain bright disc with black stains on the compared ring: after the
+    // normalisation the stains' edges pass through the values just above 0.
+    cv::Mat stained(kSide, kSide, CV_8U, cv::Scalar(20));
+    cv::circle(stained, cv::Point(kSide / 2, kSide / 2), 205, cv::Scalar(200), cv::FILLED);
+    for (int k = 0; k < 6; ++k) {
+        const cv::Point at(kSide / 2 + static_cast<int>(130 * std::cos(k)), kSide / 2 + static_cast<int>(130 * std::sin(k)));
+        cv::circle(stained, at, 12, cv::Scalar(0), cv::FILLED);
+    }
+    cv::Mat noise(stained.size(), CV_8U);
+    cv::randu(noise, 0, 6);
+    stained += noise;
+    for (const cv::Mat &picture : {trainedHub().heldOut.front(), stained}) {
+        cv::Mat aligned;
+        trainedHub().model.compare(picture, &aligned, 3, true, 0, 0.0, 0.0);
+        ASSERT_EQ(aligned.type(), CV_32FC1);
+        EXPECT_EQ(aligned.size(), cv::Size(kModelSide, kModelSide));
+        // Dark values are cut to 0; nothing is left between 0 and 10.
+        EXPECT_EQ(cv::countNonZero((aligned > 0.0f) & (aligned < 10.0f)), 0);
+        EXPECT_GT(cv::countNonZero(aligned), 0);
+    }
 }
 
 TEST(Comparison, TheFirstComparisonAfterTrainingMeasuresWhatLaterOnesDo)

@@ -1,8 +1,11 @@
 #include "circledetector.h"
+#include "comparepictures.h"
 #include "imagecomparemodel.h"
 #include "ringmasks.h"
+#include "trainingweights.h"
 
 #include "qtmessageguard.h"
+#include "searchmodels.h"
 #include "trainedmodels.h"
 
 #include "trelmoutils.h"
@@ -10,8 +13,12 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <cfloat>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -85,10 +92,8 @@ TEST(Training, KeepsASpokeCountThatIsSetAndStoresItsEstimateOtherwise)
         ImageCompareModel model;
         model.setRepeatNum(preset);
         model.train(own);
-        if (preset >= 1)
-            EXPECT_EQ(model.getRepeatNum(), preset);
-        else // the estimate of the base picture: a count, or -1 / -2 when no single count fits
-            EXPECT_NE(model.getRepeatNum(), 0);
+        // Unset, the count is estimated from the trained base: the hub's five spokes.
+        EXPECT_EQ(model.getRepeatNum(), preset >= 1 ? preset : 5);
     }
 }
 
@@ -247,6 +252,208 @@ TEST(Training, TheCircleDetectorSeesTheCentredCropOfEachSample)
         const std::vector<DetectedCircle> direct = CircleDetector(model.crops[k].clone()).getCircles();
         ASSERT_EQ(direct.size(), model.answers[k].size());
         EXPECT_FALSE(direct.empty()) << "the bore and the lug holes are circles";
+    }
+}
+
+// ---------------------------------------------------------------- a training worked through
+
+constexpr int kTinySide = 224; // outer and inner pictures of side 76
+
+// The trained pictures of a model, read back from its model file (the compare
+// bases have no getter).
+struct TrainedPictures
+{
+    cv::Mat base;
+    cv::Mat compareBase;
+    cv::Mat weights;
+    cv::Mat insideBase;
+    cv::Mat insideCompareBase;
+    cv::Mat insideWeights;
+};
+
+TrainedPictures picturesOfModel(ImageCompareModel &model)
+{
+    const QTemporaryDir dir;
+    const std::string file = QFile::encodeName(dir.filePath(QStringLiteral("model.yml"))).toStdString();
+    EXPECT_TRUE(model.save(file));
+    cv::FileStorage fs(file, cv::FileStorage::READ);
+    TrainedPictures p;
+    fs["alignBaseImage"] >> p.base;
+    fs["compareBaseImage"] >> p.compareBase;
+    fs["weightMat"] >> p.weights;
+    fs["insideBaseimage"] >> p.insideBase;
+    fs["insideCompareBaseImage"] >> p.insideCompareBase;
+    fs["insideWeightimage"] >> p.insideWeights;
+    return p;
+}
+
+cv::Mat meanOf(const std::vector<cv::Mat> &pictures)
+{
+    cv::Mat sum = cv::Mat::zeros(pictures.front().size(), CV_32F);
+    for (const cv::Mat &p : pictures)
+        sum += p;
+    return sum / static_cast<double>(pictures.size());
+}
+
+cv::Mat minimumOf(const std::vector<cv::Mat> &pictures)
+{
+    cv::Mat lowest = pictures.front().clone();
+    for (const cv::Mat &p : pictures)
+        lowest = cv::min(lowest, p);
+    return lowest;
+}
+
+// `source` normalised under the ring and weights, clamped at 0 and matched per
+// degree to `compareBase` with the effective weights ring x valid x weights.
+cv::Mat matchedToCompareBase(const cv::Mat &source, const cv::Mat &ring, const cv::Mat &ringWeights,
+                             const cv::Mat &weights, const cv::Mat &compareBase)
+{
+    cv::Mat m = source.clone();
+    const cv::Mat effective = ringWeights.mul(ComparePictures::validShare(source, 256)).mul(weights);
+    EXPECT_TRUE(ComparePictures::normalizeWeighted(m, ring, weights, 127, 50, 256));
+    m.setTo(0.0f, m < 0.0f);
+    TrelmoUtils::matchAngularProfile(m, effective, TrelmoUtils::imageCenter(m), 1.0f, compareBase);
+    return m;
+}
+
+// Training step by step for samples that need no turn (each sample matches the
+// first one best unturned), from the normalisations on.
+TrainedPictures trainedWithoutTurns(const std::vector<cv::Mat> &samples, int spokes)
+{
+    std::vector<cv::Mat> outer;
+    std::vector<cv::Mat> inner;
+    for (const cv::Mat &s : samples) {
+        outer.push_back(ComparePictures::resizeSample(s));
+        inner.push_back(ComparePictures::resizeSample(s(cv::Rect(s.cols / 2 - 110, s.rows / 2 - 110, 220, 220))));
+    }
+    const cv::Point2f centre(38.0f, 38.0f);
+    const cv::Mat ring = ringMask(outer.front(), centre, -1.0f, -1.0f, CV_8U);
+    const cv::Mat ringWeights = ringMask(outer.front(), centre, -1.0f, -1.0f, CV_32F);
+    std::vector<cv::Mat> normalisedOuter;
+    std::vector<cv::Mat> normalisedInner;
+    for (size_t k = 0; k < samples.size(); ++k) {
+        normalisedOuter.push_back(outer[k].clone());
+        normalisedInner.push_back(inner[k].clone());
+        EXPECT_TRUE(ComparePictures::normalizeImage(normalisedOuter.back(), ring, 127, 50, 256));
+        EXPECT_TRUE(ComparePictures::normalizeImage(normalisedInner.back(), ring, 127, 50, 256));
+    }
+    TrainedPictures t;
+    t.base = meanOf(normalisedOuter);
+    t.insideBase = meanOf(normalisedInner);
+
+    // Outer weights: the smallest normalised value brought to mean 127 and
+    // deviation 150 under the ring, below 10 dropped, then made symmetric.
+    cv::Mat outerWeights = minimumOf(normalisedOuter) / 255.0;
+    TrelmoUtils::normalizeMeanStd(outerWeights, outerWeights, 127.0, 150.0, ring);
+    outerWeights.setTo(0.0f, outerWeights < 10.0f);
+    TrainingWeights::symmetrizeWeight(outerWeights, outerWeights, spokes);
+    // Inner weights: the smallest value scaled to mean 127 under the ring.
+    cv::Mat innerWeights = minimumOf(normalisedInner) / 255.0;
+    innerWeights *= 127.0 / cv::mean(innerWeights, ring)[0];
+    innerWeights.setTo(0.0f, innerWeights < 0.0f);
+
+    std::vector<cv::Mat> weightedOuter;
+    std::vector<cv::Mat> weightedInner;
+    for (size_t k = 0; k < samples.size(); ++k) {
+        weightedOuter.push_back(outer[k].clone());
+        weightedInner.push_back(inner[k].clone());
+        EXPECT_TRUE(ComparePictures::normalizeWeighted(weightedOuter.back(), ring, outerWeights, 127, 50, 256));
+        EXPECT_TRUE(ComparePictures::normalizeWeighted(weightedInner.back(), ring, innerWeights, 127, 50, 256));
+    }
+    t.compareBase = meanOf(weightedOuter);
+    t.insideCompareBase = meanOf(weightedInner);
+
+    // Final weights: lowered by each sample's differences from the compare bases.
+    t.weights = outerWeights.clone();
+    t.insideWeights = innerWeights.clone();
+    for (size_t k = 0; k < samples.size(); ++k) {
+        cv::Mat m = matchedToCompareBase(outer[k], ring, ringWeights, outerWeights, t.compareBase);
+        m.setTo(0.0f, m < 10.0f);
+        const cv::Mat i = matchedToCompareBase(inner[k], ring, ringWeights, innerWeights, t.insideCompareBase);
+        TrainingWeights::lowerWeights(TrainingWeights::largeOuterDifferences(m, t.compareBase), 255.0, t.weights);
+        TrainingWeights::lowerWeights(
+            TrainingWeights::weightedInnerDifferences(i, t.insideCompareBase, ringWeights, innerWeights), 255.0,
+            t.insideWeights);
+    }
+    // Comparisons keep the inner compare base at 0 or above.
+    t.insideCompareBase.setTo(0.0f, t.insideCompareBase < 0.0f);
+    return t;
+}
+
+// The gap of two pictures, relative to the expected picture's size: the largest
+// (NORM_INF) or the mean (NORM_L1) difference.
+// The gap of two pictures, relative to the expected picture's size: the largest
+// (NORM_INF) or the mean (NORM_L1) difference, under `mask` when it is given.
+double relativeGap(const cv::Mat &actual, const cv::Mat &expected, int norm, const cv::Mat &mask = cv::Mat())
+{
+    if (actual.size() != expected.size() || actual.type() != expected.type())
+        return DBL_MAX;
+    return cv::norm(actual, expected, norm, mask) / std::max(1.0, cv::norm(expected, norm, mask));
+}
+
+// A four-spoke hub whose valve hole lies on the compared rings, so that one turn
+// matches best, and a second picture of it with other noise and a little more light.
+std::vector<cv::Mat> twoTinySamples()
+{
+    SyntheticHubParams hub = searchHub(4, kTinySide);
+    const cv::Mat first = drawSyntheticHub(hub);
+    hub.seed = 7;
+    hub.gain = 1.04f;
+    return {first, drawSyntheticHub(hub)};
+}
+
+TEST(GoldenTraining, TwoSamplesGiveTheBasesAndWeightsWorkedOutStepByStep)
+{
+    const std::vector<cv::Mat> samples = twoTinySamples();
+    ImageCompareModel model;
+    model.setRepeatNum(4);
+    model.train(samples);
+    ASSERT_FALSE(model.getBaseImage().empty());
+    EXPECT_EQ(model.getAverageDiameter(), 76.0);
+    EXPECT_EQ(model.getRepeatNum(), 4);
+
+    const TrainedPictures trained = picturesOfModel(model);
+    const TrainedPictures expected = trainedWithoutTurns(samples, 4);
+    const std::vector<std::tuple<const char *, cv::Mat, cv::Mat>> pictures = {
+        {"outer base", trained.base, expected.base},
+        {"outer compare base", trained.compareBase, expected.compareBase},
+        {"outer weights", trained.weights, expected.weights},
+        {"inner base", trained.insideBase, expected.insideBase},
+        {"inner compare base", trained.insideCompareBase, expected.insideCompareBase},
+        {"inner weights", trained.insideWeights, expected.insideWeights}};
+    for (const auto &[name, actual, worked] : pictures)
+        EXPECT_LT(relativeGap(actual, worked, cv::NORM_INF), 1e-5) << name;
+}
+
+TEST(GoldenTraining, ASampleTakenAtAnotherTurnTrainsTheSameModel)
+{
+    const std::vector<cv::Mat> samples = twoTinySamples();
+    ImageCompareModel straight;
+    straight.setRepeatNum(4);
+    straight.train(samples);
+    const TrainedPictures reference = picturesOfModel(straight);
+    // The spoke step, under which the hub but its valve hole looks the same, and half of it.
+    for (const float degrees : {90.0f, 45.0f}) {
+        SCOPED_TRACE(testing::Message() << "second sample turned by " << degrees << " degrees");
+        const cv::Mat turned =
+            TrelmoUtils::rotateAboutPoint(samples[1], TrelmoUtils::imageCenter(samples[1]), degrees);
+        ImageCompareModel withTurn;
+        withTurn.setRepeatNum(4);
+        withTurn.train({samples[0], turned});
+        // The turned sample is turned back before it takes part: the pictures
+        // agree but for the resampling of the turns. The final inner weights are
+        // left out: each sample's largest difference scales them, which a
+        // resampled pixel changes.
+        const TrainedPictures t = picturesOfModel(withTurn);
+        const cv::Mat ring = withTurn.getMaskImage();
+        const auto gap = [&ring](const cv::Mat &a, const cv::Mat &b) { return relativeGap(a, b, cv::NORM_L1, ring); };
+        EXPECT_LT(gap(t.base, reference.base), 0.02) << "outer base";
+        EXPECT_LT(gap(t.compareBase, reference.compareBase), 0.02) << "outer compare base";
+        // The weights come from the smaller of two resampled pictures: a looser match.
+        EXPECT_LT(gap(t.weights, reference.weights), 0.1) << "outer weights";
+        EXPECT_LT(gap(t.insideBase, reference.insideBase), 0.02) << "inner base";
+        EXPECT_LT(gap(t.insideCompareBase, reference.insideCompareBase), 0.02)
+            << "inner compare base";
     }
 }
 
