@@ -544,13 +544,19 @@ void NQTcpServer::on_data_send_completed(QSharedPointer<NQ_PROTOCOL_MESSAGE> msg
     emit signal_data_send_completed(msg_ptr);
 }
 
-void NQTcpServer::on_data_recv_completed_client(QString uuid, QSharedPointer<QByteArray> data,
-                                                QSharedPointer<QJsonObject> json)
+void NQTcpServer::on_data_recv_completed(QString strClient, QSharedPointer<QByteArray> data,
+                                         QSharedPointer<QJsonObject> json)
 {
     auto message = QSharedPointer<NQ_PROTOCOL_MESSAGE>::create();
     if (json)
         message->body = *json;
-    emit signal_data_recv_completed(m_recvClients.value(uuid), message, data);
+    emit signal_data_recv_completed(strClient, message, data);
+}
+
+void NQTcpServer::on_data_recv_completed_client(QString uuid, QSharedPointer<QByteArray> data,
+                                                QSharedPointer<QJsonObject> json)
+{
+    on_data_recv_completed(m_recvClients.value(uuid), data, json);
 }
 
 void NQTcpServer::on_data_recv_close(QString uuid)

@@ -88,7 +88,9 @@ signals:
     // Reaches every control session; only the session with that id writes the bytes.
     // send_message posts to its recipients directly instead.
     void signal_send_package(int sessId, QSharedPointer<QByteArray> package);
-    void signal_data_session_start(qlonglong sendWorkerId, quint16 port);
+    // Starts a send transfer on the send worker of that id, listening from port upwards.
+    // Nothing in the station emits it.
+    void signal_data_session_start(qlonglong sendWorkerId, ushort port, bool is_send);
     void signal_session_start(QString recvWorker, QString ip_addr, quint16 port);
 
 public slots:
@@ -96,6 +98,9 @@ public slots:
     void on_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE> message);
     void on_disconnected(int sessId);
     void on_data_session_closed(qlonglong sessID);
+    // A received block reported as strClient's: signal_data_recv_completed with a message whose
+    // body is a copy of json (empty without one). Nothing is connected to it.
+    void on_data_recv_completed(QString strClient, QSharedPointer<QByteArray> data, QSharedPointer<QJsonObject> json);
     void on_data_send_completed(QSharedPointer<NQ_PROTOCOL_MESSAGE> msg_ptr);
     void on_data_recv_completed_client(QString uuid, QSharedPointer<QByteArray> data,
                                        QSharedPointer<QJsonObject> json);

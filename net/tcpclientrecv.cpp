@@ -22,6 +22,11 @@ tcpClientRecv::~tcpClientRecv()
     }
 }
 
+QString tcpClientRecv::uuid() const
+{
+    return m_name;
+}
+
 void tcpClientRecv::set_recv_task(const QJsonObject &request, qint64 expectedBytes)
 {
     QMutexLocker locker(&m_lock);
@@ -65,6 +70,7 @@ void tcpClientRecv::on_session_start(QString uuid, QString ip_addr, quint16 port
         connect(m_deadlineTimer, &QTimer::timeout, this, &tcpClientRecv::on_deadline_timeout);
         connect(m_socket, &QTcpSocket::connected, this, &tcpClientRecv::on_connected, Qt::DirectConnection);
         connect(m_socket, &QTcpSocket::readyRead, this, &tcpClientRecv::on_ready_read, Qt::DirectConnection);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &tcpClientRecv::on_bytes_written, Qt::DirectConnection);
         connect(m_socket, &QTcpSocket::disconnected, this, &tcpClientRecv::on_disconnected, Qt::DirectConnection);
         connect(m_socket, &QAbstractSocket::errorOccurred, this, &tcpClientRecv::on_socket_error,
                 Qt::DirectConnection);
@@ -116,6 +122,11 @@ void tcpClientRecv::take_available_bytes()
         m_recvBuffer.append(bytes.constData(), static_cast<int>(taken));
         m_received += taken;
     }
+}
+
+void tcpClientRecv::on_bytes_written(qlonglong len)
+{
+    Q_UNUSED(len)
 }
 
 void tcpClientRecv::on_disconnected()

@@ -22,7 +22,8 @@ public:
     explicit tcpClientRecv(const QString &name, QObject *parent = nullptr);
     ~tcpClientRecv() override;
 
-    QString uuid() const { return m_name; }
+    // The worker's name.
+    virtual QString uuid() const;
 
     // Prepares the next transfer: request is the client's request body, reported back with the
     // block; expectedBytes the announced size (a negative size never completes). The block
@@ -54,11 +55,13 @@ public slots:
     // The transfer's overall time is up (see set_deadline_rule).
     void on_deadline_timeout();
     // Only the worker named uuid acts: connects to ip_addr:port for the prepared transfer.
-    void on_session_start(QString uuid, QString ip_addr, quint16 port);
-    void on_connected();
-    void on_ready_read();
-    void on_disconnected();
-    void on_socket_error(QAbstractSocket::SocketError err);
+    virtual void on_session_start(QString uuid, QString ip_addr, quint16 port);
+    virtual void on_connected();
+    virtual void on_ready_read();
+    // Nothing is sent on the data connection; does nothing.
+    virtual void on_bytes_written(qlonglong len);
+    virtual void on_disconnected();
+    virtual void on_socket_error(QAbstractSocket::SocketError err);
 
 private:
     // Moves readable bytes into the block, never beyond the announced size; needs m_lock held.

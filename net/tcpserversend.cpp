@@ -46,14 +46,15 @@ void tcpServerSend::set_send_task(const QString &clientName, const QHostAddress 
     m_sent = 0;
 }
 
-void tcpServerSend::on_session_start(qlonglong sessID, quint16 nPort)
+void tcpServerSend::on_session_start(qlonglong sessID, ushort nPort, bool is_send)
 {
     if (sessID == m_id)
-        start_listen(QHostAddress::Any, nPort);
+        start_listen(QHostAddress::Any, nPort, is_send);
 }
 
-bool tcpServerSend::start_listen(const QHostAddress &address, quint16 port)
+bool tcpServerSend::start_listen(const QHostAddress &address, ushort port, bool is_send)
 {
+    Q_UNUSED(is_send)
     bool listening = false;
     for (int attempt = 0; attempt < kPortCount && !listening; ++attempt) {
         if (m_listener->isListening())
@@ -110,6 +111,7 @@ void tcpServerSend::on_new_connection()
         m_listener->pauseAccepting();
         m_socket = incoming;
         m_socket->setParent(this);
+        connect(m_socket, &QTcpSocket::readyRead, this, &tcpServerSend::on_ready_read, Qt::DirectConnection);
         connect(m_socket, &QTcpSocket::bytesWritten, this, &tcpServerSend::on_bytes_written);
         connect(m_socket, &QTcpSocket::disconnected, this, &tcpServerSend::on_disconnected);
         connect(m_socket, &QAbstractSocket::errorOccurred, this, &tcpServerSend::on_socket_error);
@@ -139,7 +141,11 @@ void tcpServerSend::send_next_block()
     m_transferTimer->start(nq::kTransferIdleMs);
 }
 
-void tcpServerSend::on_bytes_written(qint64 len)
+void tcpServerSend::on_ready_read()
+{
+}
+
+void tcpServerSend::on_bytes_written(qlonglong len)
 {
     Q_UNUSED(len)
     // The next piece goes out only when the last one has left the socket's buffer.

@@ -35,9 +35,8 @@ public:
 
     // Listens on address from port upwards (port 0: any free port) and announces the port in use
     // through signal_listen_successful. False, with a log line, when no port could be opened.
-    bool start_listen(const QHostAddress &address, quint16 port);
-    // Writes the next piece of at most 4096 bytes, or closes the session when all is sent.
-    void send_next_block();
+    // is_send tells a sending session from a receiving one; the worker only sends, so it is not used.
+    bool start_listen(const QHostAddress &address, ushort port, bool is_send);
     // Ends the transfer and stops listening; emits signal_data_sess_closed.
     void close_session();
 
@@ -48,13 +47,19 @@ signals:
 
 public slots:
     // Only the worker whose id is sessID acts: start_listen on any address from nPort.
-    void on_session_start(qlonglong sessID, quint16 nPort);
-    void on_new_connection();
-    void on_listen_timeout();
-    void on_transfer_timeout();
-    void on_bytes_written(qint64 len);
-    void on_disconnected();
-    void on_socket_error(QAbstractSocket::SocketError err);
+    virtual void on_session_start(qlonglong sessID, ushort nPort, bool is_send = true);
+    virtual void on_new_connection();
+    virtual void on_listen_timeout();
+    virtual void on_transfer_timeout();
+    // The client sends nothing back on the data connection; does nothing.
+    virtual void on_ready_read();
+    virtual void on_bytes_written(qlonglong len);
+    virtual void on_disconnected();
+    virtual void on_socket_error(QAbstractSocket::SocketError err);
+
+public:
+    // Writes the next piece of at most 4096 bytes, or closes the session when all is sent.
+    virtual void send_next_block();
 
 private:
     void drop_socket();

@@ -15,11 +15,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QLoggingCategory>
-#include <QMutexLocker>
 
 #include <algorithm>
-#include <atomic>
 
 namespace LibraryFiles {
 
@@ -125,49 +122,3 @@ QStringList treeSnapshot(const QString &root, const QStringList &skipped)
 
 } // namespace LibraryFiles
 
-namespace {
-std::atomic<ModelLibLogCapture *> activeCapture{nullptr};
-}
-
-ModelLibLogCapture::ModelLibLogCapture()
-{
-    activeCapture.store(this);
-    m_previous = qInstallMessageHandler(&ModelLibLogCapture::handler);
-    QLoggingCategory::setFilterRules(QStringLiteral("hx.modellib.info=true"));
-}
-
-ModelLibLogCapture::~ModelLibLogCapture()
-{
-    QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(m_previous);
-    activeCapture.store(nullptr);
-}
-
-QStringList ModelLibLogCapture::messages() const
-{
-    QMutexLocker lock(&m_mutex);
-    return m_messages;
-}
-
-bool ModelLibLogCapture::contains(const QStringList &fragments) const
-{
-    for (const QString &message : messages()) {
-        if (std::all_of(fragments.cbegin(), fragments.cend(),
-                        [&](const QString &fragment) { return message.contains(fragment); }))
-            return true;
-    }
-    return false;
-}
-
-void ModelLibLogCapture::handler(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    ModelLibLogCapture *capture = activeCapture.load();
-    if (capture && context.category && qstrcmp(context.category, "hx.modellib") == 0) {
-        QMutexLocker lock(&capture->m_mutex);
-        capture->m_messages << text;
-    }
-    if (capture && capture->m_previous)
-        capture->m_previous(type, context, text);
-    else
-        fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
-}

@@ -1,16 +1,15 @@
 #pragma once
 
+#include "categorylogcapture.h"
 #include "sqliteprobe.h"
 #include "tempappdir.h"
 
 #include <opencv2/core.hpp>
 
 #include <QDateTime>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QtMessageHandler>
 
 // Lays out an application directory as the model library keeps it: pictures in
 // pattern/template/<model>, model files, display pictures, table rows, options.
@@ -48,24 +47,13 @@ QStringList treeSnapshot(const QString &root, const QStringList &skipped = {});
 
 } // namespace LibraryFiles
 
-// While alive, lets the model library's info messages through and keeps those
-// messages; other messages go on to the previous handler.
-class ModelLibLogCapture
+// While alive, lets the model library's info messages through and keeps them; other
+// messages go on to the previous handler.
+class ModelLibLogCapture : public CategoryLogCapture
 {
 public:
-    ModelLibLogCapture();
-    ~ModelLibLogCapture();
-    ModelLibLogCapture(const ModelLibLogCapture &) = delete;
-    ModelLibLogCapture &operator=(const ModelLibLogCapture &) = delete;
-
-    QStringList messages() const;
-    // Whether a kept message contains every fragment.
-    bool contains(const QStringList &fragments) const;
-
-private:
-    static void handler(QtMsgType type, const QMessageLogContext &context, const QString &text);
-
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_messages;
-    mutable QMutex m_mutex;
+    ModelLibLogCapture()
+        : CategoryLogCapture("hx.modellib", QtInfoMsg)
+    {
+    }
 };

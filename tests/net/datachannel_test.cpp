@@ -318,6 +318,38 @@ TEST_F(DataChannel, TricklingPeersLoseTheirWorkersAtTheTransferDeadline)
     EXPECT_EQ(completions.size(), 1);
 }
 
+TEST_F(DataChannel, ABlockReportedForAClientReachesTheApplicationWithACopyOfItsRequest)
+{
+    startServer();
+    const auto data = QSharedPointer<QByteArray>::create("block");
+    const auto request = QSharedPointer<QJsonObject>::create(dataRequest(1234, 5));
+    nq()->on_data_recv_completed(QStringLiteral("line"), data, request);
+    nq()->on_data_recv_completed(QStringLiteral("other"), data, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return completions.size() == 2; }));
+    EXPECT_EQ(completions[0].client, "line");
+    EXPECT_EQ(completions[0].request, *request);
+    EXPECT_EQ(completions[0].data, "block");
+    EXPECT_EQ(completions[1].client, "other");
+    EXPECT_TRUE(completions[1].request.isEmpty()) << "no request, an empty body";
+}
+
+TEST_F(DataChannel, TheSessionStartSignalStartsTheSendWorkerOfItsIdOnly)
+{
+    startServer();
+    // A send worker announces its data port to the client "T" unless it was given a task.
+    FrameClient *t = bindClient("T");
+    emit nq()->signal_data_session_start(9, 0, true);
+    emit nq()->signal_data_session_start(5, 0, true);
+    ASSERT_TRUE(t->waitForBodies(1));
+    QTest::qWait(100);
+    ASSERT_EQ(t->bodies().size(), 1) << "only worker 5 exists and announces";
+    const QJsonObject announced = t->bodies().front();
+    EXPECT_EQ(announced.value("client_name"), "T");
+    EXPECT_EQ(announced.value("request_data_sending"), 1);
+    EXPECT_EQ(announced.value("data_size"), 0);
+    EXPECT_GT(announced.value("server_port").toInt(), 0);
+}
+
 TEST(TransferDeadline, AnnouncedSizeAtTheMinimumRateButNeverLessThanTheMinimum)
 {
     constexpr qint64 kMiB = 1024 * 1024;
@@ -351,7 +383,7 @@ TEST_F(SendWorker, AnnouncesItsPortAndSendsTheBlockToTheAnnouncedPeerOnly)
     const QByteArray block = randomBytes(10000, 5);
     worker.set_send_task("T", QHostAddress::LocalHost, QSharedPointer<QByteArray>::create(block),
                          QJsonObject{{"file", "a.bin"}});
-    ASSERT_TRUE(worker.start_listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(worker.start_listen(QHostAddress::LocalHost, 0, true));
     ASSERT_EQ(announcements.size(), 1);
     const QJsonObject announced = announcements.front();
     EXPECT_EQ(announced.value("file"), "a.bin");
@@ -380,7 +412,7 @@ TEST_F(SendWorker, AnnouncesItsPortAndSendsTheBlockToTheAnnouncedPeerOnly)
 TEST_F(SendWorker, ClosesWhenNobodyConnects)
 {
     worker.set_send_task("T", QHostAddress::LocalHost, QSharedPointer<QByteArray>::create(10, 'x'), {});
-    ASSERT_TRUE(worker.start_listen(QHostAddress::LocalHost, 0));
+    ASSERT_TRUE(worker.start_listen(QHostAddress::LocalHost, 0, true));
     ASSERT_TRUE(waitUntil([&] { return !closed.isEmpty(); }));
     EXPECT_EQ(completed, 0);
 }

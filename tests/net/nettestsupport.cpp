@@ -1,6 +1,7 @@
 #include "nettestsupport.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTest>
@@ -17,6 +18,24 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
 int processThreadCount()
 {
     return static_cast<int>(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+int settledThreadCount(int quietMs, int timeoutMs)
+{
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    int count = processThreadCount();
+    while (quiet.elapsed() < quietMs && total.elapsed() < timeoutMs) {
+        QTest::qWait(10);
+        const int now = processThreadCount();
+        if (now != count) {
+            count = now;
+            quiet.restart();
+        }
+    }
+    return count;
 }
 
 quint16 freeTcpPort()

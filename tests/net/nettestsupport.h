@@ -15,6 +15,11 @@ bool waitUntil(const std::function<bool()> &condition, int timeoutMs = kNetWaitM
 // Threads of this process right now.
 int processThreadCount();
 
+// Threads of this process once the count has stayed the same for quietMs (threads that were
+// still starting or ending have done so), running the event loop meanwhile; the last count
+// seen when it does not settle within timeoutMs.
+int settledThreadCount(int quietMs = 300, int timeoutMs = kNetWaitMs);
+
 // A TCP port on 127.0.0.1 that was free a moment ago.
 quint16 freeTcpPort();
 

@@ -1,8 +1,10 @@
 #include "casename.h"
+#include "categorylogcapture.h"
 #include "malformedframes.h"
 #include "nettestsupport.h"
 #include "serverfixture.h"
 
+#include <QRegularExpression>
 #include <QTest>
 #include <QTcpServer>
 #include <QThread>
@@ -159,6 +161,19 @@ TEST_F(MessageServer, IdentifyOfANameOnlineElsewhereClosesTheNewcomer)
     ASSERT_TRUE(second->waitForBodies(1));
 }
 
+TEST_F(MessageServer, AnIdentifyOfTheNameItsSessionHoldsReachesTheApplicationAsThatClients)
+{
+    start();
+    FrameClient *line = bindClient("line");
+    const int session = boundSession("line");
+    const QJsonObject identify{{"identify", "line"}, {"cmd", "hello"}};
+    line->send(identify);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.front(), qMakePair(QStringLiteral("line"), identify));
+    EXPECT_EQ(boundSession("line"), session);
+    EXPECT_TRUE(line->isConnected());
+}
+
 TEST_F(MessageServer, IdentifyOfAnUnknownNameBindsNothing)
 {
     start();
@@ -313,7 +328,7 @@ TEST_F(MessageServer, ChurnOfConnectBindAbortLeavesAnotherClientsTrafficAndThrea
     constexpr int kCycles = 1000;
     start();
     FrameClient *steady = bindClient("steady");
-    const int baselineThreads = processThreadCount();
+    const int baselineThreads = settledThreadCount();
 
     int lastSession = boundSession("steady");
     for (int i = 0; i < kCycles; ++i) {
@@ -337,9 +352,37 @@ TEST_F(MessageServer, ChurnOfConnectBindAbortLeavesAnotherClientsTrafficAndThrea
         << processThreadCount() << " threads, " << baselineThreads << " before";
 }
 
+TEST_F(MessageServer, LogsEachConnectionAndAnUnknownClientOnceButNotAKnownClientsHeartbeat)
+{
+    // Every warning is let through, so a repeated one would show.
+    param.network.peerWarningIntervalMs = 0;
+    const CategoryLogCapture log("hx.net", QtDebugMsg);
+    start();
+    FrameClient *client = connectClient();
+    ASSERT_TRUE(waitUntil([&] { return nq()->session_count() == 1; }));
+    const QStringList accepted = log.texts(QtDebugMsg).filter(QStringLiteral("connectd"));
+    ASSERT_EQ(accepted.size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^NQTcpServer::incomingConnection\\nClient \\d+ connectd  by raw\\.$"))
+                    .match(accepted.front())
+                    .hasMatch())
+        << accepted.front().toStdString();
+
+    client->heartbeat("newcomer");
+    ASSERT_TRUE(waitUntil([&] { return boundSession("newcomer") != 0; }));
+    const QStringList unknown = QStringList{QStringLiteral("NQTcpServer::on_msg_received\nUnknown client with IP:127.0.0.1")};
+    EXPECT_EQ(log.texts(QtWarningMsg), unknown);
+
+    // Its next heartbeat finds it known: nothing more is logged.
+    client->heartbeat("newcomer");
+    client->send(kCommand);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(log.texts(QtWarningMsg), unknown);
+    EXPECT_TRUE(log.texts(QtCriticalMsg).isEmpty());
+}
+
 TEST(MessageServerLifecycle, DestroyingTheServerStopsEveryThreadItStarted)
 {
-    const int before = processThreadCount();
+    const int before = settledThreadCount();
     {
         TcpServerParam param;
         param.host = "127.0.0.1";
@@ -401,7 +444,18 @@ TEST(MessageServerLifecycle, PortInUseFailsAndALaterStartRetries)
     param.host = "127.0.0.1";
     param.port = blocker.serverPort();
     hxTcpServer server(param);
-    EXPECT_FALSE(server.IStartServer());
+    {
+        const CategoryLogCapture log("hx.net", QtDebugMsg);
+        EXPECT_FALSE(server.IStartServer());
+        const QStringList critical = log.texts(QtCriticalMsg);
+        ASSERT_EQ(critical.size(), 1);
+        EXPECT_TRUE(critical.front().startsWith(QStringLiteral("hxTcpServer::IStartServer\nCould not start server: ")))
+            << critical.front().toStdString();
+        const QStringList warnings = log.texts(QtWarningMsg);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("NQTcpServer::server_begin\nCould not start server. Error: ")))
+            << warnings.front().toStdString();
+    }
     blocker.close();
     EXPECT_TRUE(server.IStartServer());
     EXPECT_TRUE(server.IStartServer());
