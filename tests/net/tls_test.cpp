@@ -1,4 +1,5 @@
 #include "casename.h"
+#include "categorylogcapture.h"
 #include "nettestsupport.h"
 #include "serverfixture.h"
 #include "tempappdir.h"
@@ -41,6 +42,17 @@ TEST_F(TlsServer, RoundTripOverTls12OrLater)
     sendTo("secure", {{"cmd", "triggerAck"}});
     ASSERT_TRUE(client.waitForBodies(1));
     EXPECT_EQ(client.bodies().front(), (QJsonObject{{"cmd", "triggerAck"}}));
+}
+
+TEST_F(TlsServer, EachConnectionIsLoggedAsATlsOne)
+{
+    const CategoryLogCapture log("hx.net", QtDebugMsg);
+    start();
+    FrameClient client(TlsFiles::instance().certificate());
+    ASSERT_TRUE(client.connectTo(port));
+    const QStringList accepted = log.texts(QtDebugMsg).filter(QStringLiteral("connectd"));
+    ASSERT_EQ(accepted.size(), 1);
+    EXPECT_TRUE(accepted.front().endsWith(QStringLiteral(" connectd using SSL."))) << accepted.front().toStdString();
 }
 
 TEST_F(TlsServer, PlainClientGetsNoSessionOnATlsServer)
