@@ -148,6 +148,9 @@ public:
     double penalty(double x, int averageDiameter, int rows, double refA, double refB) const;
     double partDistance(const cv::Mat &picture, const cv::Mat &compareBase, const cv::Mat &weights, int usePenalty,
                         int rows, double refA, double refB, ComparePart part) const;
+    // partDistance without the diameter penalty.
+    double partDistanceNoPenalty(const cv::Mat &picture, const cv::Mat &compareBase, const cv::Mat &weights,
+                                 ComparePart part) const;
     double differenceNorm(const cv::Mat &difference) const;
 
     // What batched recognition takes of the model for one frame: its state, its
@@ -241,6 +244,22 @@ public:
     // number of angles scored.
     int refineRanges(const cv::Mat &picture, AngleSearchResult &result, const std::vector<cv::Range> &ranges,
                      float step, cv::Mat &scores);
+
+    // Searches each range [start, end) at `step` with searchAllAngles of the part and
+    // leaves in `result` the search whose lowest score is smallest (the earlier range on
+    // a tie). Ranges without an angle take no part; with none searched `result` is left
+    // as it was.
+    void searchRanges(const cv::Mat &picture, AngleSearchResult &result, const std::vector<cv::Range> &ranges,
+                      float step, ComparePart part);
+
+    // The distance of two pictures (CV_32FC1) of this model's hub: each turned to the
+    // outer base picture by an exhaustive search (1-degree steps over the whole circle),
+    // then the scaled L2 norm of (first - second) x weightMat. alignedFirst and
+    // alignedSecond (may be null) receive the turned pictures. -1.0 when the pictures
+    // differ in size and the first also differs from the outer base picture. Throws
+    // cv::Exception when the outer half is untrained or a picture is empty.
+    double pairDistance(const cv::Mat &first, const cv::Mat &second, cv::Mat *alignedFirst = nullptr,
+                        cv::Mat *alignedSecond = nullptr);
 
     // A diagnostic dump of the main fields to standard output.
     void printModel() const;

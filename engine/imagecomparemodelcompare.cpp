@@ -126,6 +126,12 @@ double ImageCompareModel::partDistance(const cv::Mat &picture, const cv::Mat &co
     return comparisonState().partDistance(picture, compareBase, weights, usePenalty, rows, refA, refB, part);
 }
 
+double ImageCompareModel::partDistanceNoPenalty(const cv::Mat &picture, const cv::Mat &compareBase,
+                                                const cv::Mat &weights, ComparePart part) const
+{
+    return partDistance(picture, compareBase, weights, 0, 0, 0.0, 0.0, part);
+}
+
 double ImageCompareModel::differenceNorm(const cv::Mat &difference) const
 {
     return comparisonState().differenceNorm(difference);

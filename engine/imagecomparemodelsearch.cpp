@@ -10,6 +10,7 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <algorithm>
 #include <cfloat>
 
 AngleSearchOutcome ImageCompareModel::searchAngle(const cv::Mat &picture, int levels, float step, float startAngle,
@@ -66,6 +67,47 @@ int ImageCompareModel::refineRanges(const cv::Mat &picture, AngleSearchResult &r
     return ::refineRanges(ranges, scores, result, [&](float start, float end, AngleSearchResult &record) {
         searchAllAngles(picture, record, step, start, end, ComparePart::Outer);
     });
+}
+
+void ImageCompareModel::searchRanges(const cv::Mat &picture, AngleSearchResult &result,
+                                     const std::vector<cv::Range> &ranges, float step, ComparePart part)
+{
+    const auto guard = locked();
+    float lowest = FLT_MAX;
+    bool found = false;
+    for (const cv::Range &range : ranges) {
+        AngleSearchResult candidate;
+        searchAllAngles(picture, candidate, step, static_cast<float>(range.start), static_cast<float>(range.end),
+                        part);
+        if (candidate.scores.empty())
+            continue;
+        const float rangeLowest = *std::min_element(candidate.scores.begin(), candidate.scores.end());
+        if (!found || rangeLowest < lowest) {
+            lowest = rangeLowest;
+            result = candidate;
+            found = true;
+        }
+    }
+}
+
+double ImageCompareModel::pairDistance(const cv::Mat &first, const cv::Mat &second, cv::Mat *alignedFirst,
+                                       cv::Mat *alignedSecond)
+{
+    const auto guard = locked();
+    if (first.size() != second.size() && first.size() != alignBaseImage.size())
+        return -1.0;
+    const auto turned = [this](const cv::Mat &picture) {
+        return searchAngle(picture, 1, CompareConstants::kPyramidStepDegrees, 0.0f, CompareConstants::kFullTurnDegrees,
+                           ComparePart::Outer)
+            .rotated;
+    };
+    const cv::Mat a = turned(first);
+    const cv::Mat b = turned(second);
+    if (alignedFirst)
+        *alignedFirst = a;
+    if (alignedSecond)
+        *alignedSecond = b;
+    return differenceNorm(cv::Mat(a - b).mul(weightMat));
 }
 
 void ImageCompareModel::evaluateAngle(int index, AngleSearchResult &result) const

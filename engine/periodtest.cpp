@@ -53,6 +53,27 @@ void candidateCounts(std::set<int> &counts)
         counts.insert(n);
 }
 
+int sampleAllCounts(const cv::Mat &profile, const std::set<int> &counts, int halfWindow)
+{
+    for (const int n : counts) {
+        cv::Mat peaks;
+        std::vector<int> positions;
+        TrelmoUtils::samplePeaks(profile, peaks, positions, n, halfWindow);
+    }
+    return CompareConstants::kNoPeriod;
+}
+
+std::vector<int> evenlySpaced(int a, int b, int count)
+{
+    std::vector<int> positions;
+    if (count < 1)
+        return positions;
+    const int step = (b - a) / count;
+    for (int i = 0; i < count; ++i)
+        positions.push_back(a + i * step);
+    return positions;
+}
+
 bool anyWithin(const float *begin, const float *end, float lo, float hi)
 {
     return std::any_of(begin, end, [lo, hi](float v) { return lo <= v && v <= hi; });

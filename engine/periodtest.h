@@ -23,6 +23,14 @@ bool anyWithin(const float *begin, const float *end, float lo, float hi);
 // profile: 1 x C CV_32F; every position in [0, C).
 bool finerValleysShallow(const cv::Mat &profile, const std::vector<int> &coarse, const std::vector<int> &fine);
 
+// Samples the valleys of every count of `counts` (samplePeaks with halfWindow) and keeps
+// none of them: always -1, no count. profile as for detectPeriod.
+int sampleAllCounts(const cv::Mat &profile, const std::set<int> &counts, int halfWindow);
+
+// `count` whole positions from a, s apart with s = (b - a) / count in whole numbers:
+// a, a + s, ..., a + (count - 1) x s. Empty for a count below 1.
+std::vector<int> evenlySpaced(int a, int b, int count);
+
 // The count n of `candidates` (visited from the largest down) whose n valleys,
 // each the first minimum within +-halfWindow of floor(i x (C - 1) / n), bound
 // clean segments (no value between two valleys at or below the lower of them, no

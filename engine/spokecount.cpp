@@ -8,6 +8,8 @@
 
 #include <opencv2/imgproc.hpp>
 
+#include <cfloat>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -15,6 +17,10 @@ namespace {
 constexpr int kBlurSize = 3; // pixels
 constexpr double kBlurSigma = 5.0; // pixels
 constexpr float kReferenceTurnDegrees = 1.0f;
+// Centres tried about a start point: from -kCentreReach to +kCentreReach pixels in steps of kCentreStep.
+constexpr float kCentreReach = 2.0f;
+constexpr float kCentreStep = 0.5f;
+constexpr int kCentreSteps = 9;
 
 cv::Mat turned(const cv::Mat &picture, cv::Point2f centre, float angle)
 {
@@ -41,6 +47,26 @@ void rotationProfile(const cv::Mat &picture, std::vector<float> &profile, cv::Po
         const double difference = cv::norm(reference, turned(weighted, centre, a), cv::NORM_L2);
         profile.push_back(weightSum > 0.0 ? static_cast<float>(difference / weightSum) : 0.0f);
     }
+}
+
+cv::Point2f findRotationCentre(const cv::Mat &picture, cv::Point2f start)
+{
+    cv::Point2f best = start;
+    double bestSum = DBL_MAX;
+    for (int row = 0; row < kCentreSteps; ++row) {
+        for (int col = 0; col < kCentreSteps; ++col) {
+            const cv::Point2f centre(start.x - kCentreReach + col * kCentreStep,
+                                     start.y - kCentreReach + row * kCentreStep);
+            std::vector<float> profile;
+            rotationProfile(picture, profile, centre);
+            const double sum = std::accumulate(profile.begin(), profile.end(), 0.0);
+            if (sum < bestSum) {
+                bestSum = sum;
+                best = centre;
+            }
+        }
+    }
+    return best;
 }
 
 int estimateSpokeCount(const cv::Mat &picture)

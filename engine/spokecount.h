@@ -17,6 +17,12 @@
 // not empty; throws cv::Exception otherwise.
 void rotationProfile(const cv::Mat &picture, std::vector<float> &profile, cv::Point2f centre = cv::Point2f(-1.0f, -1.0f));
 
+// The centre about which the picture repeats best: of the centres start + (dx, dy),
+// dx and dy from -2 to +2 pixels in steps of 0.5 (rows of dy, each from the smallest
+// dx), the one whose rotation profile has the smallest sum; the first on a tie.
+// picture as for rotationProfile.
+cv::Point2f findRotationCentre(const cv::Mat &picture, cv::Point2f start);
+
 // The spoke count 4..24 of a hub picture centred in the picture: the period
 // (detectPeriod, half window 5) of its rotation profile after a 3 x 3 Gaussian
 // blur of sigma 5 and standardisation to mean 0 and deviation 1. -1 when no count

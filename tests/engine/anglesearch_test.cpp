@@ -304,6 +304,44 @@ TEST(SearchAngle, EqualScoresGoToTheSmallestAngle)
     EXPECT_EQ(outcome.evaluatedAngles, 40);
 }
 
+TEST(SearchRanges, KeepsTheRangeWithTheLowestScoreAndTheEarlierOnATie)
+{
+    SearchSetup &s = setupFor(5);
+    // Turned by 30 degrees: the turn back is 330.
+    const cv::Mat picture = turnedBy(s.picture, 30.0f);
+    const auto searched = [&](const std::vector<cv::Range> &ranges) {
+        AngleSearchResult result;
+        s.model.searchRanges(picture, result, ranges, 1.0f, ComparePart::Outer);
+        return result;
+    };
+    const AngleSearchResult best = searched({{100, 110}, {325, 336}, {0, 12}});
+    EXPECT_EQ(best.startAngle, 325.0f);
+    EXPECT_EQ(best.scores.size(), 11u);
+    EXPECT_LE(angleGap(best.bestAngle(), 330.0), 1.0);
+    // Both ranges hold the best angle: the earlier one is kept.
+    EXPECT_EQ(searched({{320, 331}, {329, 340}}).startAngle, 320.0f);
+    // A range without an angle takes no part; no ranges leave the record as it was.
+    EXPECT_EQ(searched({{40, 40}, {325, 336}}).startAngle, 325.0f);
+    EXPECT_TRUE(searched({}).scores.empty());
+}
+
+TEST(PairDistance, MeasuresTwoPicturesEachTurnedToTheBase)
+{
+    SearchSetup &s = setupFor(5);
+    cv::Mat first;
+    cv::Mat second;
+    const double same = s.model.pairDistance(turnedBy(s.picture, 30.0f), turnedBy(s.picture, 200.0f), &first, &second);
+    EXPECT_EQ(first.size(), s.model.getBaseImage().size());
+    EXPECT_EQ(second.size(), s.model.getBaseImage().size());
+    const double other = s.model.pairDistance(turnedBy(s.picture, 30.0f), setupFor(10).picture);
+    EXPECT_GE(same, 0.0);
+    EXPECT_LT(same, 0.2 * other) << "the same hub at two turns against two hubs";
+    // Two sizes are taken only when the first is the base picture's.
+    const cv::Mat smaller = s.picture(cv::Rect(0, 0, kSide - 4, kSide - 4)).clone();
+    EXPECT_EQ(s.model.pairDistance(smaller, s.picture), -1.0);
+    EXPECT_GE(s.model.pairDistance(s.picture, smaller), 0.0);
+}
+
 TEST(SearchAngle, AnUntrainedPartIsAnErrorForTheCaller)
 {
     ImageCompareModel model;

@@ -1,10 +1,12 @@
 #include "icomparemodel.h"
 #include "imagecomparemodel.h"
+#include "insideradius.h"
 
 #include "searchmodels.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -175,6 +177,23 @@ TEST(ImageCompareModel, EstimatesTheSpokeCountOfItsWeightedBase)
     EXPECT_EQ(model.estimateBaseRepeatNum(), -1);
     EXPECT_EQ(model.estimateRepeatNum(cv::Mat()), -1);
     EXPECT_EQ(model.estimateRepeatNum(cv::Mat(100, 100, CV_8UC3, cv::Scalar(1, 2, 3))), -1);
+}
+
+TEST(ImageCompareModel, InsideRadiusIsTheHubDiscsRadiusAtTheModelsSide)
+{
+    // The generator's hub disc has radius 84 of 440 pixels: 29 at the model's side of 152.
+    ImageCompareModel model;
+    model.setBaseImage(cv::Mat::zeros(152, 152, CV_32F));
+    const cv::Mat hub = drawSyntheticHub(SyntheticHubParams());
+    const float radius = estimateInsideRadius(model, hub);
+    EXPECT_NEAR(radius, 84.0f * 152 / 440 - 2.0f, 1.0f);
+    cv::Mat atModelSide;
+    cv::resize(hub, atModelSide, cv::Size(152, 152), 0.0, 0.0, cv::INTER_LINEAR);
+    EXPECT_EQ(estimateInsideRadius(model, atModelSide), radius) << "brought to the model's side the same way";
+
+    SyntheticHubParams smallerHub;
+    smallerHub.hubRadius = 70.0f;
+    EXPECT_NEAR(estimateInsideRadius(model, drawSyntheticHub(smallerHub)), 70.0f * 152 / 440 - 2.0f, 1.0f);
 }
 
 TEST(ImageCompareModel, CopyFromTakesTheTrainedStateOnly)

@@ -117,6 +117,32 @@ TEST(Recognition, EachHeldOutPictureIsAcceptedByItsOwnModelOnlyAndNamesIt)
     EXPECT_EQ(tie.distances[1], tie.distances[2]);
 }
 
+TEST(Recognition, ThreeLevelsScoreFewerFullSizeAnglesThanOneAndDecideAlike)
+{
+    const Library &l = library();
+    for (size_t own = 0; own < l.heldOut.size(); ++own) {
+        for (size_t p = 0; p < l.heldOut[own].size(); ++p) {
+            const cv::Mat &frame = l.heldOut[own][p];
+            for (size_t k = 0; k < l.models.size(); ++k) {
+                SCOPED_TRACE(testing::Message() << l.hubs[own].name << " picture " << p << " against "
+                                                << l.hubs[k].name);
+                ImageCompareModel &model = *l.models[k];
+                const CompareDetail coarseToFine = model.compareInDetail(frame, nullptr, 3, true, 0, 0.0, 0.0);
+                const CompareDetail exhaustive = model.compareInDetail(frame, nullptr, 1, true, 0, 0.0, 0.0);
+                EXPECT_EQ(coarseToFine.distance < DBL_MAX, exhaustive.distance < DBL_MAX) << "the same decision";
+                // The own hub shows its spoke period at the coarsest level: the whole circle is
+                // scored once at quarter size, then one range of 21 angles per spoke at half
+                // size and one of 11 at full size, where the exhaustive search turns the
+                // full-size picture 360 times. The inner half is exhaustive in both.
+                if (k == own) {
+                    const int spokes = l.hubs[own].params.spokeCount;
+                    EXPECT_EQ(coarseToFine.evaluatedAngles, exhaustive.evaluatedAngles + (21 + 11) * spokes);
+                }
+            }
+        }
+    }
+}
+
 TEST(Recognition, ConcurrentComparisonsGiveTheSerialResults)
 {
     // Four trained models (no calibration is needed for this) and a picture of each hub.

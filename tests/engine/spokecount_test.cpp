@@ -294,6 +294,40 @@ TEST(EstimateSpokeCount, NoCountForThreeSpokesOrAnEmptyPicture)
     EXPECT_EQ(estimateSpokeCount(cv::Mat::zeros(400, 400, CV_8U)), -1);
 }
 
+TEST(FindRotationCentre, FindsTheHubsCentreWithinHalfAPixel)
+{
+    // A small picture keeps the 81 profiles quick.
+    SyntheticHubParams p = resizedTo(SyntheticHubParams(), 64);
+    p.centreOffset = cv::Point2f(1.0f, -1.5f);
+    const cv::Mat hub = drawSyntheticHub(p);
+    const cv::Point2f found = findRotationCentre(hub, cv::Point2f(32.0f, 32.0f));
+    const cv::Point2f expected(32.0f + 1.0f, 32.0f - 1.5f);
+    EXPECT_LE(std::abs(found.x - expected.x), 0.5f) << found.x;
+    EXPECT_LE(std::abs(found.y - expected.y), 0.5f) << found.y;
+    // The steps are half pixels from the start point.
+    EXPECT_EQ(std::fmod(found.x - 32.0f, 0.5f), 0.0f);
+    EXPECT_EQ(std::fmod(found.y - 32.0f, 0.5f), 0.0f);
+}
+
+TEST(SampleAllCounts, SamplesEveryCountAndReportsNone)
+{
+    std::vector<float> values(kProfileLength, 1.0f);
+    for (int v : {0, 72, 144, 216, 288})
+        values[static_cast<size_t>(v)] = 0.0f;
+    const cv::Mat profile(1, kProfileLength, CV_32F, values.data());
+    EXPECT_EQ(sampleAllCounts(profile, allCounts(), 5), -1);
+    EXPECT_EQ(detectPeriod(profile, allCounts(), 5), 5) << "the profile has a period";
+    EXPECT_THROW(sampleAllCounts(profile, {0}, 5), cv::Exception) << "samplePeaks needs a count of 1 or more";
+}
+
+TEST(EvenlySpaced, PositionsAWholeStepApart)
+{
+    EXPECT_EQ(evenlySpaced(0, 360, 4), (std::vector<int>{0, 90, 180, 270}));
+    EXPECT_EQ(evenlySpaced(10, 20, 3), (std::vector<int>{10, 13, 16})) << "the step is 10 / 3 in whole numbers";
+    EXPECT_EQ(evenlySpaced(5, 5, 2), (std::vector<int>{5, 5}));
+    EXPECT_TRUE(evenlySpaced(0, 360, 0).empty());
+}
+
 TEST(RotationProfile, Holds361ValuesWhoseEndsDescribeOnePosition)
 {
     const cv::Mat hub = hubWithSpokes(5, 10.0, 9);

@@ -272,6 +272,10 @@ TEST_P(PartDistance, IsTheNormOfTheKeptDifferencesOverTheKeptWeights)
     difference.setTo(100.0f, ring == 0);
     const cv::Mat picture = base + difference;
     EXPECT_DOUBLE_EQ(model.partDistance(picture, base, weights, 0, 8, 0.0, 0.0, ComparePart::Outer), c.expected);
+    // A side 20 pixels from the trained diameter (0) costs 20 %, unless the penalty is left out.
+    EXPECT_DOUBLE_EQ(model.partDistance(picture, base, weights, 1, 20, 0.0, 0.0, ComparePart::Outer),
+                     c.expected * 1.2);
+    EXPECT_DOUBLE_EQ(model.partDistanceNoPenalty(picture, base, weights, ComparePart::Outer), c.expected);
 }
 
 // The weighted differences D (1 nearly everywhere) are scaled to 0..255 under
