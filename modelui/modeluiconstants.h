@@ -47,4 +47,17 @@ constexpr int kStripAnimationTickMs = 10;
 constexpr int kStripCountTickMs = 200;
 constexpr int kStripInitialCapacity = 4;
 
+// Model manager window: the picture list's dynamic property that names the selected model, the
+// log type of operator actions,
+// the user level above which every model may be deleted at once, the thumbnail's side and the
+// picture list's icon side (pixels), and the placeholder of a model without picture.
+constexpr char kSelectedModelProperty[] = "model";
+constexpr int kOperatorLogType = 5;
+constexpr int kDeleteAllAboveLevel = 4;
+constexpr int kModelThumbnailSide = 129;
+constexpr int kPictureIconSide = 100;
+constexpr char kNoPicture[] = ":/image/no-img";
+// Template pictures the operator adds: the file dialog's name filter.
+constexpr char kPictureFileFilter[] = "Picture(*.bmp *.jpg *.png)";
+
 } // namespace hxModelUi

@@ -1,0 +1,3 @@
+#include "hxmodeluilog.h"
+
+Q_LOGGING_CATEGORY(hxModelUiLog, "hx.modelui", QtWarningMsg)

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+// Logging category of the model library management widgets; debug and info output are off by
+// default.
+Q_DECLARE_LOGGING_CATEGORY(hxModelUiLog)
