@@ -207,6 +207,19 @@ public:
     // falseSampleMinDis, grayLimit and trainDis stay as they were.
     void copyFrom(const ImageCompareModel &other);
 
+    // A new model of this model's own kind that holds its whole state (see
+    // assignFrom): what a training works on apart from the model in use. A
+    // derived kind returns a copy of its own kind.
+    virtual std::unique_ptr<ImageCompareModel> detachedCopy() const;
+    // Takes over every stored field of `other`, pictures as deep copies: the
+    // trained pictures and masks of both halves, the normalisation targets,
+    // grey limit, spoke count, threshold, name, sizes, penalty references,
+    // own- and foreign-sample statistics and the cache switch; the file path
+    // stays. A state change: a new generation, and the per-level copies, the
+    // ring-ordered search data and the distance cache are dropped. Under both
+    // models' locks, so a comparison sees the old state or the new one.
+    void assignFrom(const ImageCompareModel &other);
+
     // A new model holding copyFrom of this one with the outer base picture and
     // weight map resized by `factor` (bicubic) and the outer masks rebuilt for
     // that size; the inner half stays at full size.
