@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // Constants of the model library management widgets.
 namespace hxModelUi {
 
@@ -59,5 +61,12 @@ constexpr int kPictureIconSide = 100;
 constexpr char kNoPicture[] = ":/image/no-img";
 // Template pictures the operator adds: the file dialog's name filter.
 constexpr char kPictureFileFilter[] = "Picture(*.bmp *.jpg *.png)";
+
+// Training: the requests of sgPrograssShow (its last argument), the worker's pause between two
+// runs of its body in the repeating mode (milliseconds; the trainings run once per start), and the
+// suffix of the model file a training saves into before the file replaces the model's.
+enum ProgressOp : int { ProgressOpen = 0, ProgressValue = 1, ProgressLabel = 2, ProgressClose = 3, ProgressMessage = 4 };
+constexpr qint64 kTrainingWorkerIntervalMs = 10;
+constexpr char kTrainingFileSuffix[] = ".tmp";
 
 } // namespace hxModelUi
