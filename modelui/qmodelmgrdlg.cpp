@@ -13,6 +13,8 @@
 #include "modelsview.h"
 #include "modeluiconstants.h"
 #include "operatorquestion.h"
+#include "progressview.h"
+#include "qmythread.h"
 #include "qpulpewidget.h"
 #include "systemfile.h"
 #include "templateimageset.h"
@@ -48,7 +50,10 @@ QModelMgrDlg::QModelMgrDlg(IWheelCtrl *ctrl, QWidget *parent)
     connectButtons();
     m_pPicList = m_form->listWidget;
     m_pModelManager = m_pCtrl->modelManager();
+    setUpTrainingWorkers();
+    connect(this, &QModelMgrDlg::sgPrograssShow, this, &QModelMgrDlg::onPrograssShow);
     connect(this, &QModelMgrDlg::sgShowMsg, this, &QModelMgrDlg::onShowMessage);
+    connect(this, &QModelMgrDlg::sgShowModelMask, this, &QModelMgrDlg::onShowModelMask);
     setUpModelTable();
     m_nMinNum = hxSystemFile::minPictureCount();
     setUpValueFields();
@@ -60,7 +65,20 @@ QModelMgrDlg::~QModelMgrDlg()
     while (m_pPicList->count() > 0)
         delete m_pPicList->takeItem(m_pPicList->count() - 1);
     m_form->ModelMgr_find_lineEdit->clear();
+    if (m_pTrainAllThread->isRunning()) {
+        m_pTrainAllThread->stop();
+        m_pTrainAllThread->quit();
+        m_pTrainAllThread->wait();
+    }
+    m_pTrainAllThread.reset();
+    if (m_pTrainThread->isRunning())
+        m_pTrainThread->stop();
+    m_pTrainThread.reset();
+    m_pProgressView.reset();
     m_pModelsView.reset();
+    // Finish reports still queued for this window are dropped with it.
+    for (; m_trainingsRunning > 0; --m_trainingsRunning)
+        m_pModelManager->releaseChanges();
 }
 
 void QModelMgrDlg::connectButtons()
@@ -111,6 +129,8 @@ void QModelMgrDlg::onButtonClicked()
         {"m_pbDel", &QModelMgrDlg::onDelModel},
         {"m_pbMod", &QModelMgrDlg::onModifyModel},
         {"m_pbModName", &QModelMgrDlg::onChangeModelName},
+        {"m_pbTrain", &QModelMgrDlg::onTrainModel},
+        {"m_pbTrainAll", &QModelMgrDlg::onTrainAllModels},
         {"m_pbAddPic", &QModelMgrDlg::onAddPic2Model},
         {"m_pbDelAll", &QModelMgrDlg::onDelAllModels},
     };
@@ -313,7 +333,12 @@ void QModelMgrDlg::onTableWidget(int nIndex)
 
 void QModelMgrDlg::logAction(const QString &action)
 {
-    m_pCtrl->addLog(m_pCtrl->userName() + QLatin1Char(':') + action, hxModelUi::kOperatorLogType);
+    logActionOf(m_pCtrl->userName(), action);
+}
+
+void QModelMgrDlg::logActionOf(const QString &user, const QString &action)
+{
+    m_pCtrl->addLog(user + QLatin1Char(':') + action, hxModelUi::kOperatorLogType);
 }
 
 void QModelMgrDlg::prepareDialog(QDialog &dialog)
@@ -340,7 +365,7 @@ void QModelMgrDlg::reportFailedOperation()
 
 bool QModelMgrDlg::libraryBusy() const
 {
-    return m_bLoadingPictures;
+    return m_bLoadingPictures || m_trainingsRunning > 0;
 }
 
 void QModelMgrDlg::updateLibraryButtons()

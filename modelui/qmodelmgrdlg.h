@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QString>
 #include <QStringList>
@@ -11,9 +12,11 @@
 class IWheelCtrl;
 class ModelManager;
 class ModelsView;
+class ProgressView;
 class QDialog;
 class QListWidget;
 class QListWidgetItem;
+class QMyThread;
 class QPixmap;
 
 namespace Ui {
@@ -22,10 +25,12 @@ class QModelMgrDlg;
 
 // The model manager window: lists the library's models, shows the values, template pictures,
 // distance threshold and thumbnail of the model the operator picks, and runs the operations that
-// change the library (add, modify, rename, delete, delete all) and a model's template pictures
-// (add, delete by double click). The selected model is the picture list's property "model" ("" or
-// missing: none). While the library is busy (a picture batch loads) the buttons that change it
-// are disabled and a double-click delete is refused with a pop-up. GUI thread only.
+// change the library (add, modify, rename, delete, delete all), a model's template pictures (add,
+// delete by double click) and its training (one model, or all of them again, on a worker thread
+// each, with a progress dialog). The selected model is the picture list's property "model" (""
+// or missing: none). One training runs at a time, with the library held against changes; while
+// it runs or a picture batch loads, the buttons that change the library are disabled and a
+// double-click delete is refused with a pop-up. GUI thread, except the training bodies.
 class QModelMgrDlg : public QWidget
 {
     Q_OBJECT
@@ -52,6 +57,9 @@ public:
     bool addPicToModel(QString path, QString model);
 
 signals:
+    // A progress request of a training run (hxModelUi::ProgressOp in `model`), handled on the GUI
+    // thread.
+    void sgPrograssShow(QString title, QString strValue, int size, int model);
     // A model finished training: the window shows it.
     void sgTrainShowInfo(QString str);
     // A pop-up notice over the window.
@@ -68,18 +76,28 @@ signals:
     void sgDelOldModel(QString strName);
     // Declared for the window's users; never emitted (a rename tells the main window nothing).
     void sgModeModeName(QString strOld, QString strNew);
+    // The ring mask of a model the retrain-all run has finished.
+    void sgShowModelMask(QImage image);
 
 public slots:
     void onAddPic2Model();
     void onModifyModel();
     void onDelModel();
     void onAddModel();
+    // Starts training the selected model.
+    void onTrainModel();
+    // Starts retraining every model, after the operator confirmed.
+    void onTrainAllModels();
     // Deletes the picture of `item` from the selected model, after the operator confirmed.
     void onItemDoubleClicked(QListWidgetItem *item);
+    // Handles one progress request of a training run.
+    void onPrograssShow(QString title, QString strValue, int size, int model);
     // The slider moved: the percentage label follows.
     void setValue(int value);
     void onDelAllModels();
     void onChangeModelName();
+    // The operator cancelled the progress dialog: both trainings stop at their next check.
+    void onProgassCancel();
     // Emits sgGenalData("tabchange", 1) for index 1.
     void onTableWidget(int nIndex);
     // Lists the models whose names contain `str` ("" or "*": all), "NG" left out.
@@ -89,10 +107,14 @@ public slots:
     void onShowModelInfo(QString str);
     // Shows the display picture of the model `str` in the thumbnail.
     void onShowModelPic(QString str);
+    // Shows a trained model's ring mask in the thumbnail.
+    void onShowModelMask(QImage image);
 
 private slots:
     void onShowMessage(QString str);
     void onDeleteShow(QWidget *p);
+    // A training worker ended: the library's hold goes and its buttons come back.
+    void onTrainingFinished();
 
 protected slots:
     // Runs the operation of the button that was clicked, found by its object name.
@@ -104,7 +126,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class WindowTrainingReport;
+
     void connectButtons();
+    void setUpTrainingWorkers();
     void setUpModelTable();
     void setUpValueFields();
 
@@ -121,8 +146,10 @@ private:
     void showThumbnail(const QPixmap &picture);
     void showPictureCount();
     void setPictureListMode();
-    // A type-5 log row: the user's name, ":" and `action`.
+    // A type-5 log row of the logged-in user: the user's name, ":" and `action`.
     void logAction(const QString &action);
+    // The same for `user`; any thread.
+    void logActionOf(const QString &user, const QString &action);
     // The style every dialog of the window runs with.
     void prepareDialog(QDialog &dialog);
     // Tells the operator that a library operation failed (the library logged why).
@@ -137,6 +164,17 @@ private:
     // Sets the model's spoke count from the picture file that started its picture set.
     void estimateSpokeCount(const QString &file, const QString &model);
 
+    // The training bodies, on their workers' threads.
+    void runTrainModel();
+    void runTrainAllModels();
+    // Refuses a start while a training runs: `own` is stopped when it is the one; true when
+    // refused (with the busy pop-up).
+    bool refuseTrainingStart(QMyThread &own, const QMyThread &other);
+    // Holds the library and starts `worker`.
+    void startTraining(QMyThread &worker);
+    // A training wrote the model's display picture: its stored path follows, in the table too.
+    void storeDisplayPicture(const QString &name, const QString &storedPath);
+
     // A picture batch loads or a training runs.
     bool libraryBusy() const;
     // The buttons that change the library follow libraryBusy().
@@ -144,11 +182,22 @@ private:
 
     std::unique_ptr<Ui::QModelMgrDlg> m_form;
     IWheelCtrl *m_pCtrl;
+    std::unique_ptr<QMyThread> m_pTrainAllThread;
+    std::unique_ptr<QMyThread> m_pTrainThread;
     ModelManager *m_pModelManager = nullptr;
     std::unique_ptr<ModelsView> m_pModelsView;
     QListWidget *m_pPicList = nullptr;
     int m_nMinNum = 5;
+    // The model the train-one worker trains: set before it starts, cleared by it at its normal end.
+    QString m_strTrainModel;
     QString m_strLastPicDir;
     bool m_bOutOfTraining = false;
+    std::unique_ptr<ProgressView> m_pProgressView;
     bool m_bLoadingPictures = false;
+    // Started with each training; both runs read it.
+    QElapsedTimer m_trainTimer;
+    // Who started the training that runs, for its log row.
+    QString m_trainingUser;
+    // Trainings started and not yet reported finished, each holding the library once.
+    int m_trainingsRunning = 0;
 };

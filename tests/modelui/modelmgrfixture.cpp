@@ -51,13 +51,21 @@ cv::Mat ModelMgrTest::hubPicture(int spokes, int side, uint64_t seed)
 
 WheelModel &ModelMgrTest::addModel(const QString &name, int pictures, int spokes, int side)
 {
+    std::vector<cv::Mat> hubs;
+    for (int i = 0; i < pictures; ++i)
+        hubs.push_back(hubPicture(spokes, side, uint64_t(spokes * 100 + i)));
+    return addModel(name, hubs);
+}
+
+WheelModel &ModelMgrTest::addModel(const QString &name, const std::vector<cv::Mat> &pictures)
+{
     ModelManager &library = *ctrl->modelManager();
     EXPECT_TRUE(library.addModelByName(name)) << name.toStdString();
     WheelModel &model = *library.getModel(name);
     const QString folder = appDir.makeDir(QStringLiteral("pattern/template/") + name);
-    for (int i = 0; i < pictures; ++i) {
+    for (size_t i = 0; i < pictures.size(); ++i) {
         const QString file = folder + QStringLiteral("/%1_%2.png").arg(name).arg(i);
-        EXPECT_TRUE(cv::imwrite(hxAppPaths::toCvPath(file), hubPicture(spokes, side, uint64_t(spokes * 100 + i))));
+        EXPECT_TRUE(cv::imwrite(hxAppPaths::toCvPath(file), pictures[i]));
     }
     model.reloadTemplates(ModelFolders::ofAppDir(appDir.path()).libraryFolder());
     return model;

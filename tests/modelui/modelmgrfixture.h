@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class QPushButton;
 class WheelCtrl;
@@ -27,6 +28,8 @@ protected:
     // Adds a model through the library, with its folder and `pictures` template pictures in it
     // (grey `side`-pixel hubs of `spokes` spokes), as the window's add and picture batches leave it.
     WheelModel &addModel(const QString &name, int pictures = 0, int spokes = 5, int side = 240);
+    // The same with these pictures, written as "<name>_<i>.png".
+    WheelModel &addModel(const QString &name, const std::vector<cv::Mat> &pictures);
     // Writes `picture` as a file outside the library, for the file dialog to hand over.
     QString pictureFile(const QString &fileName, const cv::Mat &picture) const;
     // A grey hub picture of `side` pixels.

@@ -102,6 +102,7 @@ class ModelMgrDispatch : public ModelMgrDlgTest, public ::testing::WithParamInte
 };
 
 // With model A selected, each button starts its own operation; the operator declines or cancels.
+// (m_pbTrain starts its run on a worker: the training tests follow it.)
 TEST_P(ModelMgrDispatch, ButtonRunsItsOperation)
 {
     addModel(QStringLiteral("A"));
@@ -118,6 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DispatchCase{"m_pbAdd", "产品信息设置"}, DispatchCase{"m_pbDel", "是否删除型号 A 产品模板"},
                       DispatchCase{"m_pbMod", "修改成功！"}, DispatchCase{"m_pbModName", "模板名修改"},
                       DispatchCase{"m_pbAddPic", "A Add Picture"},
+                      DispatchCase{"m_pbTrainAll", "将对所有型号模板进行重新训练，期间系统的检测功能将不能正常运行直到模板训练完成，"
+                                                   "全部重新训练模板将需要很长时间，期间将不能进行其他工作，是否继续执行？"},
                       DispatchCase{"m_pbDelAll", "即将删除模板库里的所有模板，是否继续？"}));
 
 TEST_F(ModelMgrDlgTest, ButtonWithAnotherNameDoesNothing)
