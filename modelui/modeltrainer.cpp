@@ -3,6 +3,7 @@
 #include "falsesamples.h"
 #include "hxapppaths.h"
 #include "hxfileutils.h"
+#include "hxmatimage.h"
 #include "hxmodeluilog.h"
 #include "icomparemodel.h"
 #include "iwheelmodel.h"
@@ -30,13 +31,6 @@ constexpr int kTrainOneSteps = 5;
 constexpr int kTrainOneDone = 6;
 // References of the diameter penalty: the model manager compares without them.
 constexpr double kNoReference = 0.0;
-
-QImage greyPicture(const cv::Mat &mask)
-{
-    if (mask.empty() || mask.type() != CV_8UC1)
-        return QImage();
-    return QImage(mask.data, mask.cols, mask.rows, int(mask.step), QImage::Format_Grayscale8).copy();
-}
 
 } // namespace
 
@@ -181,7 +175,7 @@ bool ModelTrainer::retrainAll()
         qCWarning(hxModelUiLog).noquote() << name << ":" << "disthre" << trained.getDisThre();
         if (!saveTraining(copy, name, title) || !finishTraining(copy, name, title))
             continue;
-        m_report.maskOfTrainedModel(greyPicture(trained.getMaskImage()));
+        m_report.maskOfTrainedModel(hxMatImage::toQImage(trained.getMaskImage()));
         m_report.modelTrained(name);
         m_report.progress(title, QString(), i, ProgressValue);
     }

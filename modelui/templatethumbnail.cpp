@@ -1,11 +1,10 @@
 #include "templatethumbnail.h"
 
+#include "hxmatimage.h"
 #include "hxmodeluilog.h"
 #include "modeluiconstants.h"
 
 #include <opencv2/imgproc.hpp>
-
-#include <QImage>
 
 #include <algorithm>
 
@@ -30,8 +29,6 @@ QPixmap templateThumbnail(const cv::Mat &grey)
         qCWarning(hxModelUiLog) << "template thumbnail:" << e.what();
         return QPixmap();
     }
-    const QImage wrapped(enlarged.data, enlarged.cols, enlarged.rows, int(enlarged.step), QImage::Format_Grayscale8);
-    // fromImage copies the pixels before `enlarged` goes.
-    return QPixmap::fromImage(wrapped).scaled(hxModelUi::kPictureIconSide, hxModelUi::kPictureIconSide,
-                                              Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return QPixmap::fromImage(hxMatImage::toQImage(enlarged))
+        .scaled(hxModelUi::kPictureIconSide, hxModelUi::kPictureIconSide, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
