@@ -11,4 +11,32 @@ constexpr int kThumbnailWidth = 250;
 // JPEG quality of the picture stored with a result row (0..100).
 constexpr int kStoredPictureQuality = 20;
 
+// The main window.
+// Delay from the end of start-up until detection switches itself on, milliseconds.
+constexpr int kAutoStartDelayMs = 3000;
+// Period of the status tick (clock, run time, detection state, user, heartbeat), milliseconds.
+constexpr int kStatusTickMs = 1000;
+// How long the start button flashes when an action is refused, milliseconds.
+constexpr int kFlashMs = 500;
+// Length of the detection log (UTF-16 code units) beyond which the next line clears it first.
+constexpr int kDetectLogLimit = 100000;
+// The exposure file, relative to the application directory.
+constexpr char kExposureFile[] = "config/exposure.json";
+
+// The highest user level without the administrator functions (the operator's).
+constexpr int kOperatorLevel = 4;
+
+// The About window: fixed size in pixels, and its fixed values.
+constexpr int kAboutWidth = 500;
+constexpr int kAboutHeight = 300;
+constexpr char kSoftwareVersion[] = "3.0.1.6";
+constexpr char kAlgorithmVersion[] = "3.0.1.4";
+constexpr char kLastUpdate[] = "2021-10-11";
+
+// The splash screen: its picture, and the place of its log area (pixels): left edge, and
+// the gap left under it.
+constexpr char kSplashPicture[] = ":/image/Resource/style.png";
+constexpr int kSplashLogLeft = 30;
+constexpr int kSplashLogBottomGap = 20;
+
 } // namespace App

@@ -19,10 +19,15 @@ CDllCoreCtrl::CDllCoreCtrl(const QStringList &directories)
 
 CDllCoreCtrl::~CDllCoreCtrl()
 {
-    if (m_instance) {
+    shutdown();
+    delete m_instance;
+}
+
+void CDllCoreCtrl::shutdown()
+{
+    if (m_instance && !m_shutDown)
         m_instance->shutdown();
-        delete m_instance;
-    }
+    m_shutDown = true;
 }
 
 ICoreCtrl *CDllCoreCtrl::instance() const

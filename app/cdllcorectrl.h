@@ -20,9 +20,13 @@ public:
 
     // The initialised instance; null when the module gave none.
     ICoreCtrl *instance() const;
+    // Shuts the instance down now (no callback runs after it returns); the instance stays
+    // until the holder goes, which then does not shut it down again. Once only.
+    void shutdown();
 
 private:
     std::unique_ptr<DllLoader> m_loader;
     ICoreCtrl *m_instance = nullptr;
     QStringList m_directories;
+    bool m_shutDown = false;
 };

@@ -3,8 +3,8 @@
 #include "iprocessend.h"
 
 // Ends the process the way a supervisor sees a failed start: a critical log line with
-// the reason, then exit status 1 (kStartupFailureStatus). No destructor of the running
-// start-up runs.
+// the reason, the log flushed, then exit status 1 (kStartupFailureStatus) through _exit:
+// neither a destructor of the running start-up nor a static destructor runs.
 class hxProcessEnd : public IProcessEnd
 {
 public:

@@ -28,11 +28,10 @@ ModuleLoadSteps::ModuleLoadSteps(CoreCallbacks callbacks, QWidget *parent, IOper
 ModuleLoadSteps::~ModuleLoadSteps()
 {
     deleteUserCtrl();
-    delete m_designer;
-    m_designer = nullptr;
+    stopModules();
     m_coreCtrlDll.reset();
+    m_coreCtrl = nullptr;
     m_designerDll.reset();
-    m_engineDll.reset();
 }
 
 bool ModuleLoadSteps::loadCoreCtrl()
@@ -110,6 +109,17 @@ void ModuleLoadSteps::loadUserModule()
 void ModuleLoadSteps::deleteUserCtrl()
 {
     m_userCtrl.reset();
+}
+
+void ModuleLoadSteps::stopModules()
+{
+    if (m_coreCtrlDll)
+        m_coreCtrlDll->shutdown();
+    // The designer edits the engine's tasks: it goes first.
+    delete m_designer;
+    m_designer = nullptr;
+    m_engineDll.reset();
+    m_engine = nullptr;
 }
 
 ICoreCtrl *ModuleLoadSteps::coreCtrl() const

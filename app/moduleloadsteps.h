@@ -40,9 +40,9 @@ public:
     // onLogInOut(QString,int,int) receives the user module's log-ins and log-outs.
     // dialogs and processEnd must outlive this object.
     ModuleLoadSteps(CoreCallbacks callbacks, QWidget *parent, IOperatorDialogs &dialogs, IProcessEnd &processEnd);
-    // Shuts the modules down in the order the station needs: the user object, the designer
-    // instance, the core-control holder (shutdown, instance, module), the designer holder
-    // (its module stays loaded), then the engine holder.
+    // Shuts the modules down in the order the station needs: the user object, then
+    // stopModules() (core-control shutdown, designer instance, engine), the core-control
+    // instance and its module, and the designer holder (its module stays loaded).
     ~ModuleLoadSteps();
     ModuleLoadSteps(const ModuleLoadSteps &) = delete;
     ModuleLoadSteps &operator=(const ModuleLoadSteps &) = delete;
@@ -61,6 +61,11 @@ public:
 
     // Deletes the user object now (the main window does it first at shutdown).
     void deleteUserCtrl();
+    // Ends every module thread that can call the station, before the objects it calls go:
+    // shuts the core-control instance down (its worker joined; the instance and the module
+    // stay until this object goes), deletes the designer instance and then the engine,
+    // whose module is unloaded. Safe to call more than once.
+    void stopModules();
 
     ICoreCtrl *coreCtrl() const;
     IEngine *engine() const;

@@ -212,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "hxdesigner",
                     kCoreCtrlLoaded + kEngineLoaded}));
 
-TEST_F(ModuleLoadStepsTest, DestructionReleasesTheDesignerThenShutsDownCoreCtrlBeforeTheEngine)
+TEST_F(ModuleLoadStepsTest, DestructionStopsEveryModuleThreadBeforeTheCoreCtrlInstanceGoes)
 {
     installWorkingSet();
     auto steps = makeSteps();
@@ -222,9 +222,30 @@ TEST_F(ModuleLoadStepsTest, DestructionReleasesTheDesignerThenShutsDownCoreCtrlB
 
     steps.reset();
     EXPECT_EQ(journal().mid(loaded),
-              (QStringList{QStringLiteral("QUserInfo destroyed"), QStringLiteral("hxdesigner destroyed"),
-                           QStringLiteral("hxCoreCtrl shutdown"), QStringLiteral("hxCoreCtrl destroyed"),
+              (QStringList{QStringLiteral("QUserInfo destroyed"), QStringLiteral("hxCoreCtrl shutdown"),
+                           QStringLiteral("hxdesigner destroyed"), QStringLiteral("hxbengine destroyed"),
+                           QStringLiteral("hxCoreCtrl destroyed")}));
+}
+
+TEST_F(ModuleLoadStepsTest, StoppedModulesLeaveTheCoreCtrlInstanceAndShutItDownOnce)
+{
+    installWorkingSet();
+    auto steps = makeSteps();
+    ASSERT_TRUE(loadRequired(*steps));
+    const int loaded = journal().size();
+
+    steps->stopModules();
+    steps->stopModules();
+    EXPECT_EQ(journal().mid(loaded),
+              (QStringList{QStringLiteral("hxCoreCtrl shutdown"), QStringLiteral("hxdesigner destroyed"),
                            QStringLiteral("hxbengine destroyed")}));
+    EXPECT_NE(steps->coreCtrl(), nullptr) << "the instance stays until the steps go";
+    EXPECT_EQ(steps->engine(), nullptr);
+    EXPECT_EQ(steps->designer(), nullptr);
+
+    steps.reset();
+    EXPECT_EQ(journal().mid(loaded).last(), QStringLiteral("hxCoreCtrl destroyed"));
+    EXPECT_EQ(journal().count(QStringLiteral("hxCoreCtrl shutdown")), 1);
 }
 
 TEST_F(ModuleLoadStepsTest, WithoutTheUserModuleStartUpGoesOnSilently)

@@ -11,22 +11,23 @@ const char kJournalFile[] = "module-journal.txt";
 
 } // namespace
 
-void ModuleTest::SetUp()
+InstalledModules::InstalledModules(const TempAppDir &appDir)
+    : m_appDir(appDir)
 {
     qputenv(kModuleJournalVariable, appDir.filePath(QLatin1String(kJournalFile)).toLocal8Bit());
 }
 
-void ModuleTest::TearDown()
+InstalledModules::~InstalledModules()
 {
     qunsetenv(kModuleJournalVariable);
 }
 
-void ModuleTest::install(const char *builtFile, const char *moduleName) const
+void InstalledModules::install(const char *builtFile, const char *moduleName) const
 {
-    installInto(appDir.path(), builtFile, moduleName);
+    installInto(m_appDir.path(), builtFile, moduleName);
 }
 
-void ModuleTest::installInto(const QString &folder, const char *builtFile, const char *moduleName)
+void InstalledModules::installInto(const QString &folder, const char *builtFile, const char *moduleName)
 {
     const QString target = QStringLiteral(HX_TEST_MODULE_DIR "/") + QLatin1String(builtFile);
     const QString link = QStringLiteral("%1/lib%2.so").arg(folder, QLatin1String(moduleName));
@@ -34,7 +35,7 @@ void ModuleTest::installInto(const QString &folder, const char *builtFile, const
     ASSERT_TRUE(QFile::link(target, link)) << link.toStdString();
 }
 
-void ModuleTest::installWorkingSet() const
+void InstalledModules::installWorkingSet() const
 {
     install(TestModules::kCoreCtrl, ModuleEntries::kCoreCtrlModule);
     install(TestModules::kEngine, ModuleEntries::kEngineModule);
@@ -42,8 +43,8 @@ void ModuleTest::installWorkingSet() const
     install(TestModules::kUserCtrl, ModuleEntries::kUserModule);
 }
 
-QStringList ModuleTest::journal() const
+QStringList InstalledModules::journal() const
 {
-    const QString text = QString::fromUtf8(appDir.readFile(QLatin1String(kJournalFile)));
+    const QString text = QString::fromUtf8(m_appDir.readFile(QLatin1String(kJournalFile)));
     return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }

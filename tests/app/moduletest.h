@@ -19,14 +19,16 @@ constexpr char kDesigner[] = "libhxtestdesigner.so";
 constexpr char kUserCtrl[] = "libhxtestuserctrl.so";
 } // namespace TestModules
 
-// Fixture: a temporary application directory into which tests install test modules under
-// the names the station loads (symbolic links into the build tree), and the journal in
-// which those modules record every call the station makes.
-class ModuleTest : public ::testing::Test
+// Test modules installed into an application directory under the names the station loads
+// (symbolic links into the build tree), and the journal in which those modules record every
+// call the station makes. The journal is written while the object lives.
+class InstalledModules
 {
-protected:
-    void SetUp() override;
-    void TearDown() override;
+public:
+    explicit InstalledModules(const TempAppDir &appDir);
+    ~InstalledModules();
+    InstalledModules(const InstalledModules &) = delete;
+    InstalledModules &operator=(const InstalledModules &) = delete;
 
     // Installs the built test module `builtFile` (TestModules) as the module `moduleName`.
     void install(const char *builtFile, const char *moduleName) const;
@@ -37,5 +39,22 @@ protected:
     // The modules' calls so far, one per line, in order.
     QStringList journal() const;
 
+private:
+    const TempAppDir &m_appDir;
+};
+
+// Fixture: a temporary application directory with its installed test modules.
+class ModuleTest : public ::testing::Test
+{
+protected:
+    void install(const char *builtFile, const char *moduleName) const { modules.install(builtFile, moduleName); }
+    static void installInto(const QString &folder, const char *builtFile, const char *moduleName)
+    {
+        InstalledModules::installInto(folder, builtFile, moduleName);
+    }
+    void installWorkingSet() const { modules.installWorkingSet(); }
+    QStringList journal() const { return modules.journal(); }
+
     TempAppDir appDir;
+    InstalledModules modules{appDir};
 };

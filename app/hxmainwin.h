@@ -1,0 +1,223 @@
+#pragma once
+
+#include "hxtranslators.h"
+
+#include <QImage>
+#include <QList>
+#include <QMainWindow>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+#include <QSystemTrayIcon>
+#include <QVariant>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+class hxImageCaliUI;
+class hxTcpServer;
+class ICoreCtrl;
+class IDesigner;
+class IEngine;
+class IUserCtrl;
+class ModelsView;
+class ModuleLoadSteps;
+class QAction;
+class QByteArray;
+class QCloseEvent;
+class QEvent;
+class QLabel;
+class QMenu;
+class QPixmapListBar;
+class QTimerEvent;
+class QWorkMgrCtrl;
+class QWorkMgrUI;
+class RoiImgViewer;
+class Ui_hxMainWin;
+class WheelCtrl;
+struct NQ_PROTOCOL_MESSAGE;
+
+// The station's main window and the owner of everything the application shell makes: its
+// constructor runs the whole start-up (form, language, sibling modules, tray and About box,
+// calibration, detection view, tool bar, status bar, user module, data controller, pages,
+// model table, timers, exposure file, title, message server); its destructor stops every
+// thread that can call back before it deletes what those threads call. It also keeps the
+// one-second status tick, the hiding into the tray and the re-translation of its texts.
+// A missing required module ends the process during construction. GUI thread.
+class hxMainWin : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit hxMainWin(QWidget *parent = nullptr);
+    ~hxMainWin() override;
+
+    // The initial show: the window shown and raised, or kept hidden in the tray when the
+    // settings ask to start in the background and a tray exists; then the tray icon shown.
+    void showOnStart();
+    // Shows and raises the main window, or hides it with every open page and the designer.
+    void showMainWindow(bool show);
+    // Brings the main window to the front: restored when minimised, shown when hidden, then
+    // raised and activated, keeping a maximised window maximised.
+    void raiseMainWindow();
+    // Colours the start button for one flash period; nothing while a flash runs.
+    void flashStartButton();
+    // Shows the user-manager action for levels above 4 (administrators), hides it otherwise.
+    void setUserManagerVisible(int level);
+
+    // The run time of `seconds` as minutes and seconds, from an hour on with hours, from a
+    // day on with days.
+    QString formatRunTime(quint64 seconds) const;
+    // The About window's rich text: product, description, web site, software and algorithm
+    // versions and the date of the last update.
+    static QString aboutText();
+
+    // The message server's slots, connected by the server's start. Not declared as slots:
+    // the form connects slots by name, and these names match none of its objects.
+    void on_client_connected(QString client_name);
+    void on_client_disconnected(QString client_name);
+    void on_message_received(QString client_name, QSharedPointer<NQ_PROTOCOL_MESSAGE> pmsg);
+    void on_data_send_completed(QSharedPointer<NQ_PROTOCOL_MESSAGE> pmsg);
+    void on_data_recv_completed(QString client_name, QSharedPointer<NQ_PROTOCOL_MESSAGE> msg_ptr,
+                                QSharedPointer<QByteArray> pData);
+
+signals:
+    void sgTaskSendModels(int nIndex, QString strModel, double dDiameter, double dHeight);
+    void sgTskSendDetectState(int nIndex, QString strModel, int IsDetect);
+    void sgShowMsg(QString, bool);
+    void sgCheckEnd();
+    void sgTskSendCheck(int, int, QString);
+    void sgModelStateChanged(QString);
+    void sgModelLibSendInitDone();
+    void sgStartDetect();
+    void sgSendClearDislib();
+    void sgSendDisLib(int nIndex, QString strModel);
+    void sgSendDisLibDone();
+    void sgSendReadOnlineLib();
+    void sgShowChannelRes(QString);
+    void sgShowImgState(QString);
+    void sgGetImg();
+    void sgShowMsgdlg(QString);
+    void sgTickTsk();
+    void sgFinish();
+    void operate();
+    void sgNetData(int, QVariantMap);
+    void sgAutoExposure();
+    // One line for the detection log; appended on the GUI thread whoever emits it.
+    void sgShowDetectLog(QString strLog);
+
+public slots:
+    void onLogInOut(QString strName, int level, int state);
+    void onActionClicked();
+    void onButtonClicked();
+    void onAutoExposure();
+    void onSlotAddNewModel(QString strName);
+    void onSlotDelOldModel(QString strName);
+    void onTriggerCam();
+    void onLanguageChange(QString strLanguage);
+    // Window title, title label and tray tool tip from the configured system title.
+    void setWindowTitleInfo();
+    // Appends one line to the detection log, clearing it first once it has grown past its limit.
+    void onShowDetectLog(QString strMsg);
+    // A double click on the tray icon shows the window; other activations do nothing.
+    void onActivated(QSystemTrayIcon::ActivationReason reason);
+    // Closes the main window for good, also when closing would otherwise hide it.
+    void onQuitApplication();
+
+protected slots:
+    // The work order in use may have changed: the model list, the table and the count again.
+    void onUpdateDefect();
+    void onTcpConnet(QString str, bool bConnect);
+    void onDetectStateRecv(int nIndex, int value);
+    void onRecvTrigPara();
+    void onReadDetectState(int nIndex, QString strModel);
+    void onReadDetectStateASK();
+    void onTrigRecv(int m_value);
+    void onServerState(QString Addr, int port, bool m_state);
+    void onShutDownComputer();
+    void onShowImgState(QString str);
+    void onGetImg();
+    void onShowMsg(QString str);
+    void modWorkMgr(QString str);
+    void onPLCTrigerCam(int camID);
+
+protected:
+    // The status tick and the end of a start-button flash.
+    void timerEvent(QTimerEvent *event) override;
+    // Hides into the tray instead of closing while the settings ask for it; an accepted
+    // close ends the host's event loop.
+    void closeEvent(QCloseEvent *event) override;
+    // Re-applies the form's texts after a language change.
+    void changeEvent(QEvent *event) override;
+
+private:
+    // Start-up steps, in the order the constructor runs them.
+    void switchLanguage(const QString &language);
+    void initAboutWidget();
+    void initTrayIcon();
+    void initDetectionView();
+    void connectActions();
+    void initToolBar();
+    void initStatusBar();
+    void initPages();
+    void initModelTable();
+    // The model names of the work order in use (m_workModels), the table and the count label.
+    void updateModelCount();
+    // The model table's rows: the work order's models, with "NG" added when it is missing.
+    QStringList tableModelList() const;
+    // Reads "exposureTime" and "switch" of the exposure file; writes the default file and
+    // returns false when there is none (or it is empty or unreadable).
+    bool loadExposureConfig(const QString &appDir);
+    void startTcpServer();
+
+    // Switches detection on, 3 s after start-up.
+    void autoStartDetection();
+    // The status labels and the heartbeat, once a second.
+    void statusTick();
+    void sendHeartbeat();
+
+    // The core-control module's callbacks (its threads may call them).
+    QVariant getAlgParams(int reserved);
+    void onCoreImage(const QString &camera, QImage image);
+    void onCoreResult(const QString &camera, const QVariantMap &result);
+
+    // The windows shown over the main window; null entries for pages not made.
+    QList<QWidget *> pageWindows() const;
+
+    std::unique_ptr<Ui_hxMainWin> ui;
+    std::unique_ptr<ModelsView> m_modelsView;
+    RoiImgViewer *m_imageView = nullptr;  // child of the live-image area
+    QLabel *m_timeLabel = nullptr;        // children of the status bar
+    QLabel *m_stateLabel = nullptr;
+    QLabel *m_userLabel = nullptr;
+    QSystemTrayIcon *m_trayIcon = nullptr;  // the tray objects are children of the window
+    QMenu *m_trayMenu = nullptr;
+    QAction *m_trayShowAction = nullptr;
+    QAction *m_trayQuitAction = nullptr;
+    bool m_quitRequested = false;
+    // The sibling modules and their holders; the pointers below are borrowed from it.
+    std::unique_ptr<ModuleLoadSteps> m_moduleSteps;
+    ICoreCtrl *m_coreCtrl = nullptr;
+    std::unique_ptr<WheelCtrl> m_wheelCtrl;
+    std::unique_ptr<QWorkMgrUI> m_workMgrUI;
+    std::unique_ptr<QWorkMgrCtrl> m_workMgrCtrl;
+    // Assigned in place only: the core-control module reads it through its address.
+    QStringList m_workModels;
+    QWidget m_aboutWidget;
+    QPixmapListBar *m_historyBar = nullptr;  // a tab of the tab area
+    std::unique_ptr<hxImageCaliUI> m_imageCaliUI;
+    IUserCtrl *m_userCtrl = nullptr;
+    hxTranslators m_translators;
+    int m_statusTimerId = 0;
+    quint64 m_tickCount = 0;
+    int m_flashTimerId = 0;
+    QString m_appDir;
+    int m_exposureIndex = 0;
+    QString m_firstCamera;
+    QList<int> m_exposureTimes;
+    bool m_exposureSwitch = false;
+    IEngine *m_engine = nullptr;
+    IDesigner *m_designer = nullptr;
+    QSharedPointer<hxTcpServer> m_tcpServer;
+};

@@ -1,0 +1,8 @@
+#include "imainwidget.h"
+
+IMainWidget::IMainWidget()
+    : QObject(nullptr)
+{
+}
+
+IMainWidget::~IMainWidget() = default;
