@@ -69,6 +69,9 @@ hxMainWin::hxMainWin(QWidget *parent)
 {
     ui->setupUi(this);
     switchLanguage(LanguageSetting::read());
+    // Qt posts the language change: delivered now, the form's texts are translated before the
+    // later steps write the title and the model count, which it would otherwise reset.
+    QCoreApplication::sendPostedEvents(this, QEvent::LanguageChange);
     setWindowIcon(QIcon(QString::fromLatin1(hxViewer::kStationIcon)));
     qRegisterMetaType<TimeStruct>("TimeStruct");
 

@@ -1,7 +1,9 @@
 // The main window's start-up, status tick, tray, close, About box, title, detection log and
 // flash, started in temporary application directories with the test modules.
 #include "hxglobalconfig.h"
+#include "hxmain.h"
 #include "hxmainwin.h"
+#include "mainwidgetexports.h"
 #include "modelmanager.h"
 #include "moduleentries.h"
 #include "moduletest.h"
@@ -15,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -499,6 +502,107 @@ TEST_F(MainWinTest, ShutdownStopsTheModulesThreadsBeforeTheCoreCtrlInstanceGoes)
     EXPECT_EQ(modules.journal().mid(started),
               (QStringList{QStringLiteral("hxCoreCtrl shutdown"), QStringLiteral("hxdesigner destroyed"),
                            QStringLiteral("hxbengine destroyed"), QStringLiteral("hxCoreCtrl destroyed")}));
+}
+
+struct LanguageCase
+{
+    const char *description;
+    QByteArray languageFile; // plendrist.ini of the application directory; empty: none
+    QString startButton;
+};
+
+void PrintTo(const LanguageCase &c, std::ostream *os)
+{
+    *os << c.description;
+}
+
+class MainWinLanguage : public MainWinTest, public ::testing::WithParamInterface<LanguageCase>
+{
+};
+
+TEST_P(MainWinLanguage, StartUpInstallsTheStoredLanguageOfTheApplicationDirectory)
+{
+    for (const auto &[catalogue, folder] : {std::pair{"mainwin_marked.qm", "Chinese"}, {"mainwin_english.qm", "English"}}) {
+        appDir.makeDir(QStringLiteral("language/%1").arg(QLatin1String(folder)));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(HX_TEST_QM_DIR "/") + QLatin1String(catalogue),
+                                appDir.filePath(QStringLiteral("language/%1/main.qm").arg(QLatin1String(folder)))));
+    }
+    if (!GetParam().languageFile.isEmpty())
+        appDir.writeFile(QStringLiteral("plendrist.ini"), GetParam().languageFile);
+    start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QPushButton>("btn_start_detect")->text(), GetParam().startButton);
+    // The language was in place before the title and the model count were written.
+    EXPECT_EQ(window->windowTitle(), Settings().systitle);
+    EXPECT_TRUE(child<QLabel>("main_showWorkLabel")->text().startsWith(QStringLiteral("正在检测型号数:")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, MainWinLanguage,
+    ::testing::Values(LanguageCase{"no language file: Chinese", {}, QStringLiteral("开始检测（已翻译）")},
+                      LanguageCase{"English stored", "[General]\nlanguage=English\n", QStringLiteral("Start detection")},
+                      LanguageCase{"a language without a folder: the source texts", "[General]\nlanguage=Klingon\n",
+                                   QStringLiteral("开始检测")}));
+
+// Leaves main_window.png in the build folder for a look by eye.
+TEST_F(MainWinTest, RendersTheMainWindowAfterStartUp)
+{
+    addModels({QStringLiteral("A12"), QStringLiteral("B7")});
+    addWorkOrderInUse({QStringLiteral("A12"), QStringLiteral("B7")});
+    hxMainWin &win = start();
+    win.showOnStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, kWaitMs));
+    emit win.sgShowDetectLog(QStringLiteral("当前为停止检测状态,请按下开始检测再触发相机拍照"));
+    // After the first status tick, with the clock and the run time.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [this] {
+            for (QLabel *label : child<QStatusBar>("statusBar")->findChildren<QLabel *>()) {
+                if (label->text().contains(QStringLiteral("运行时长")))
+                    return true;
+            }
+            return false;
+        },
+        kWaitMs));
+    QCoreApplication::processEvents();  // the status bar's layout after the new texts
+
+    const QImage shot = win.grab().toImage();
+    ASSERT_EQ(shot.size(), win.size());
+    const QString file = QStringLiteral(HX_TEST_BINDIR "/main_window.png");
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    // The live-image area keeps its dark grey where no picture is shown yet.
+    auto *live = child<QWidget>("cam_win_1");
+    const QPoint inside = live->mapTo(&win, QPoint(4, 4));
+    EXPECT_LT(QColor(shot.pixel(inside)).lightness(), 130);
+}
+
+TEST_F(MainWinTest, HostFacingObjectShowsTheWindowAndItsDeletionShutsTheStationDown)
+{
+    writeSettings(Settings());
+    MainWidget_Delete(nullptr);
+
+    IMainWidget *station = MainWidget_Create();
+    ASSERT_NE(station, nullptr);
+    hxMainWin &win = dynamic_cast<hxMain &>(*station).mainWindow();
+    EXPECT_EQ(win.parent(), nullptr);
+    station->initShow();
+    EXPECT_TRUE(win.isVisible());
+
+    bool deferredDeleted = false;
+    auto *deferred = new QObject;
+    QObject::connect(deferred, &QObject::destroyed, [&deferredDeleted] { deferredDeleted = true; });
+    deferred->deleteLater();
+    const int started = modules.journal().size();
+    MainWidget_Delete(station);
+    EXPECT_TRUE(deferredDeleted) << "deferred deletes are sent before MainWidget_Delete returns";
+    EXPECT_EQ(modules.journal().mid(started).last(), QStringLiteral("hxCoreCtrl destroyed"));
+}
+
+TEST_F(MainWinTest, DeletionRightAfterCreationShutsDownCleanly)
+{
+    writeSettings(Settings());
+    IMainWidget *station = MainWidget_Create();
+    MainWidget_Delete(station);
+    EXPECT_TRUE(modules.journal().contains(QStringLiteral("hxCoreCtrl shutdown")));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
-// The end of a failed start as a supervisor sees it: a child process runs the module steps.
+// The end of a failed start as a supervisor sees it: a child process runs the module steps,
+// or the host program the whole start-up.
 #include "moduleentries.h"
 #include "moduletest.h"
 
@@ -7,6 +8,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,5 +52,63 @@ TEST_F(StartupFailure, WorkingSetStartsWithStatusZero)
     installWorkingSet();
     EXPECT_EQ(runChild(), 0) << errors.toStdString();
 }
+
+// The boxes the host's start-up logs on the offscreen platform, one line each.
+QStringList boxes(const QString &errors)
+{
+    QStringList lines;
+    for (const QString &line : errors.split(QLatin1Char('\n'))) {
+        if (line.contains(QLatin1String("critical box")))
+            lines.append(line);
+    }
+    return lines;
+}
+
+struct MissingModuleCase
+{
+    const char *description;
+    std::vector<std::pair<const char *, const char *>> installed; // built file, module name
+    const char *box;
+};
+
+void PrintTo(const MissingModuleCase &c, std::ostream *os)
+{
+    *os << c.description;
+}
+
+class HostStartupFailure : public StartupFailure, public ::testing::WithParamInterface<MissingModuleCase>
+{
+};
+
+TEST_P(HostStartupFailure, ShowsTheModulesBoxAloneAndEndsWithAFailedStatus)
+{
+    for (const auto &[built, module] : GetParam().installed)
+        install(built, module);
+    QProcess host;
+    host.start(QStringLiteral(HX_TEST_HOST), {QStringLiteral("--app-dir"), appDir.path()});
+    ASSERT_TRUE(host.waitForFinished(120000)) << "the host did not end";
+    const QString errors = QString::fromLocal8Bit(host.readAllStandardError());
+
+    EXPECT_EQ(host.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(host.exitCode(), 1) << errors.toStdString();
+    const QStringList shown = boxes(errors);
+    ASSERT_EQ(shown.size(), 1) << errors.toStdString();
+    EXPECT_TRUE(shown.first().contains(QString::fromUtf8(GetParam().box))) << shown.first().toStdString();
+}
+
+const std::pair<const char *, const char *> kCore{TestModules::kCoreCtrl, ModuleEntries::kCoreCtrlModule};
+const std::pair<const char *, const char *> kEngine{TestModules::kEngine, ModuleEntries::kEngineModule};
+const std::pair<const char *, const char *> kDesigner{TestModules::kDesigner, ModuleEntries::kDesignerModule};
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingModules, HostStartupFailure,
+    ::testing::Values(
+        MissingModuleCase{"no module at all: the core-control box only", {}, "Corectrl模块加载失败,请检查!"},
+        MissingModuleCase{"no core-control module", {kEngine, kDesigner}, "Corectrl模块加载失败,请检查!"},
+        MissingModuleCase{"a core-control module without cameras",
+                          {{TestModules::kCoreCtrlNoCameras, ModuleEntries::kCoreCtrlModule}, kEngine, kDesigner},
+                          "camera.json文件出错,请检查!"},
+        MissingModuleCase{"no engine", {kCore, kDesigner}, "hxbengine模块加载失败,请检查!"},
+        MissingModuleCase{"no designer", {kCore, kEngine}, "hxdesigner模块加载失败,请检查!"}));
 
 } // namespace
