@@ -1,10 +1,11 @@
 // The host program: owns the QApplication and its event loop and runs the station library.
 //   hxhost [--app-dir <folder>]
 // The application directory holds the station's data folders and its modules; it defaults
-// to the folder of this program.
+// to the folder of this program. SIGINT and SIGTERM shut the station down as a quit does.
 #include "hxapppaths.h"
 #include "imainwidget.h"
 #include "mainwidgetexports.h"
+#include "quitonsignal.h"
 
 #include <QApplication>
 #include <QCommandLineOption>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
         hxAppPaths::setAppDir(appDir.absoluteFilePath());
     }
 
+    const QuitOnSignal quitOnSignal;
     IMainWidget *station = MainWidget_Create();
     station->initShow();
     const int status = app->exec();
