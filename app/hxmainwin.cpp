@@ -255,9 +255,9 @@ QStringList hxMainWin::tableModelList() const
     return names;
 }
 
-QList<QWidget *> hxMainWin::pageWindows() const
+QList<QWidget *> hxMainWin::pageWindows()
 {
-    return {m_workMgrUI.get(), const_cast<QWidget *>(&m_aboutWidget), m_imageCaliUI.get()};
+    return {m_workMgrUI.get(), &m_aboutWidget, m_imageCaliUI.get()};
 }
 
 void hxMainWin::autoStartDetection()

@@ -182,8 +182,9 @@ private:
     void onCoreImage(const QString &camera, QImage image);
     void onCoreResult(const QString &camera, const QVariantMap &result);
 
-    // The windows shown over the main window; null entries for pages not made.
-    QList<QWidget *> pageWindows() const;
+    // The windows shown over the main window, in the order hiding into the tray hides them;
+    // null entries for pages not made.
+    QList<QWidget *> pageWindows();
 
     std::unique_ptr<Ui_hxMainWin> ui;
     std::unique_ptr<ModelsView> m_modelsView;

@@ -25,7 +25,11 @@ protected:
 
 TEST_F(HxHostTest, TerminationShutsTheStationDownAndEndsWithStatusZero)
 {
-    installWorkingSet();
+    // Not the test user module: it carries its own copy of the user interface's meta-object,
+    // which the host's station library already holds.
+    install(TestModules::kCoreCtrl, ModuleEntries::kCoreCtrlModule);
+    install(TestModules::kEngine, ModuleEntries::kEngineModule);
+    install(TestModules::kDesigner, ModuleEntries::kDesignerModule);
     startHost({QStringLiteral("--app-dir"), appDir.path()});
     // Once the modules are loaded the host handles the signal.
     ASSERT_TRUE(QTest::qWaitFor([this] { return journal().contains(QStringLiteral("hxdesigner init")); }, kWaitMs))
@@ -36,8 +40,8 @@ TEST_F(HxHostTest, TerminationShutsTheStationDownAndEndsWithStatusZero)
     EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(host.exitCode(), 0) << host.readAllStandardError().toStdString();
     const QStringList calls = journal();
-    EXPECT_EQ(calls.mid(calls.indexOf(QStringLiteral("QUserInfo destroyed"))),
-              (QStringList{QStringLiteral("QUserInfo destroyed"), QStringLiteral("hxCoreCtrl shutdown"),
+    EXPECT_EQ(calls.mid(calls.indexOf(QStringLiteral("hxCoreCtrl shutdown"))),
+              (QStringList{QStringLiteral("hxCoreCtrl shutdown"),
                            QStringLiteral("hxdesigner destroyed"), QStringLiteral("hxbengine destroyed"),
                            QStringLiteral("hxCoreCtrl destroyed")}));
 }
