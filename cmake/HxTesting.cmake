@@ -1,9 +1,11 @@
 include(GoogleTest)
 
-# hx_add_test(<name> SOURCES ... [LIBS ...] [APP none|core|gui|widgets] [LABEL unit|integration] [TIMEOUT s])
-# APP selects which Qt application object the test main creates (offscreen platform).
+# hx_add_test(<name> SOURCES ... [LIBS ...] [APP none|core|gui|widgets] [LABEL unit|integration] [TIMEOUT s]
+#             [FIXTURES name...])
+# APP selects which Qt application object the test main creates (offscreen platform);
+# FIXTURES names the ctest fixtures (FIXTURES_SETUP tests) every test of the binary needs.
 function(hx_add_test name)
-  cmake_parse_arguments(T "" "APP;LABEL;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "APP;LABEL;TIMEOUT" "SOURCES;LIBS;FIXTURES" ${ARGN})
   if(NOT T_APP)
     set(T_APP core)
   endif()
@@ -22,5 +24,6 @@ function(hx_add_test name)
     PROPERTIES
       LABELS ${T_LABEL}
       TIMEOUT ${T_TIMEOUT}
+      FIXTURES_REQUIRED "${T_FIXTURES}"
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
 endfunction()

@@ -544,37 +544,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LanguageCase{"a language without a folder: the source texts", "[General]\nlanguage=Klingon\n",
                                    QStringLiteral("开始检测")}));
 
-// Leaves main_window.png in the build folder for a look by eye.
-TEST_F(MainWinTest, RendersTheMainWindowAfterStartUp)
-{
-    addModels({QStringLiteral("A12"), QStringLiteral("B7")});
-    addWorkOrderInUse({QStringLiteral("A12"), QStringLiteral("B7")});
-    hxMainWin &win = start();
-    win.showOnStart();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, kWaitMs));
-    emit win.sgShowDetectLog(QStringLiteral("当前为停止检测状态,请按下开始检测再触发相机拍照"));
-    // After the first status tick, with the clock and the run time.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [this] {
-            for (QLabel *label : child<QStatusBar>("statusBar")->findChildren<QLabel *>()) {
-                if (label->text().contains(QStringLiteral("运行时长")))
-                    return true;
-            }
-            return false;
-        },
-        kWaitMs));
-    QCoreApplication::processEvents();  // the status bar's layout after the new texts
-
-    const QImage shot = win.grab().toImage();
-    ASSERT_EQ(shot.size(), win.size());
-    const QString file = QStringLiteral(HX_TEST_BINDIR "/main_window.png");
-    ASSERT_TRUE(shot.save(file)) << file.toStdString();
-    // The live-image area keeps its dark grey where no picture is shown yet.
-    auto *live = child<QWidget>("cam_win_1");
-    const QPoint inside = live->mapTo(&win, QPoint(4, 4));
-    EXPECT_LT(QColor(shot.pixel(inside)).lightness(), 130);
-}
-
 TEST_F(MainWinTest, HostFacingObjectShowsTheWindowAndItsDeletionShutsTheStationDown)
 {
     writeSettings(Settings());

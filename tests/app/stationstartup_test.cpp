@@ -1,0 +1,149 @@
+// The whole station as the host starts it: application directories laid out from the build's
+// station folder (the host's station library and the stand-in modules) over a demo library of
+// synthetic hubs, made once for the test binary.
+#include "hxglobalconfig.h"
+#include "hxmain.h"
+#include "imainwidget.h"
+#include "mainwidgetexports.h"
+#include "tempappdir.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QColor>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Generous: the machine is shared, and the sanitizers slow everything down.
+constexpr int kWaitMs = 300000;
+
+// The demo directory the tests copy. The ctest fixture makes it once for every test; a
+// test binary run by hand makes it when it is missing.
+QString demoSeed()
+{
+    const QString seed = QStringLiteral(HX_TEST_DEMO_SEED);
+    // The positioning tasks are the maker's last step.
+    if (!QFile::exists(seed + QStringLiteral("/config/tasks.json"))) {
+        QDir(seed).removeRecursively();
+        QProcess maker;
+        maker.start(QStringLiteral(HX_TEST_DEMO_MAKER), {QStringLiteral("--out"), seed});
+        const bool finished = maker.waitForFinished(kWaitMs);
+        EXPECT_TRUE(finished && maker.exitCode() == 0) << maker.readAllStandardError().toStdString();
+    }
+    return seed;
+}
+
+class StationStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        copyTree(demoSeed(), appDir.path());
+        // The station folder's entries, linked in as the deployed files.
+        for (const QFileInfo &entry : QDir(QStringLiteral(HX_TEST_STATION_DIR)).entryInfoList(QDir::Files)) {
+            ASSERT_TRUE(QFile::link(entry.symLinkTarget(), appDir.filePath(entry.fileName())))
+                << entry.fileName().toStdString();
+        }
+        hxGlobalConfig::instance()->runState = false;
+    }
+
+    void TearDown() override
+    {
+        MainWidget_Delete(station);
+        station = nullptr;
+    }
+
+    static void copyTree(const QString &from, const QString &to)
+    {
+        QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString file = files.next();
+            const QString target = to + file.mid(from.size());
+            QDir().mkpath(QFileInfo(target).path());
+            ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
+        }
+    }
+
+    hxMainWin &start()
+    {
+        station = MainWidget_Create();
+        return dynamic_cast<hxMain &>(*station).mainWindow();
+    }
+
+    TempAppDir appDir;
+    IMainWidget *station = nullptr;
+};
+
+TEST_F(StationStartup, EveryModuleAndPageIsThereAndDetectionSwitchesOn)
+{
+    hxMainWin &win = start();
+
+    QStringList pages;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (top != &win)
+            pages.append(QString::fromLatin1(top->metaObject()->className()));
+    }
+    for (const char *page : {"QWorkMgrUI", "hxImageCaliUI"})
+        EXPECT_EQ(pages.count(QLatin1String(page)), 1) << page;
+
+    const QAbstractItemModel *table = win.findChild<QTableView *>(QStringLiteral("tableview_checkstate"))->model();
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows.append(table->index(row, 0).data().toString());
+    EXPECT_EQ(rows, (QStringList{"five-straight", "six-straight", "seven-split", "NG"}));
+
+    ASSERT_TRUE(QTest::qWaitFor([] { return hxGlobalConfig::instance()->runState; }, kWaitMs));
+    EXPECT_EQ(win.findChild<QPushButton *>(QStringLiteral("btn_start_detect"))->text(), QStringLiteral("停止检测"));
+}
+
+TEST_F(StationStartup, DeletionRightAfterCreationStopsEveryModuleCleanly)
+{
+    start();
+    MainWidget_Delete(station);
+    station = nullptr;
+    // The station library is still whole: a second start in the same process works.
+    EXPECT_EQ(start().findChild<QPushButton *>(QStringLiteral("btn_start_detect"))->text(),
+              QStringLiteral("开始检测"));
+}
+
+// Leaves main_window.png in the build folder for a look by eye.
+TEST_F(StationStartup, RendersTheMainWindowAfterStartUp)
+{
+    hxMainWin &win = start();
+    win.showOnStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win, kWaitMs));
+    emit win.sgShowDetectLog(QStringLiteral("当前为停止检测状态,请按下开始检测再触发相机拍照"));
+    // After the first status tick, with the clock and the run time.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&win] {
+            for (QLabel *label : win.findChild<QStatusBar *>()->findChildren<QLabel *>()) {
+                if (label->text().contains(QStringLiteral("运行时长")))
+                    return true;
+            }
+            return false;
+        },
+        kWaitMs));
+    QCoreApplication::processEvents();  // the status bar's layout after the new texts
+
+    const QImage shot = win.grab().toImage();
+    ASSERT_EQ(shot.size(), win.size());
+    const QString file = QStringLiteral(HX_TEST_BINDIR "/main_window.png");
+    ASSERT_TRUE(shot.save(file)) << file.toStdString();
+    // The live-image area keeps its dark grey where no picture is shown yet.
+    auto *live = win.findChild<QWidget *>(QStringLiteral("cam_win_1"));
+    EXPECT_LT(QColor(shot.pixel(live->mapTo(&win, QPoint(4, 4)))).lightness(), 130);
+}
+
+} // namespace
