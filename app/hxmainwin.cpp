@@ -8,12 +8,16 @@
 #include "hxglobalconfig.h"
 #include "hxheadlessdialogs.h"
 #include "hximagecaliui.h"
+#include "hxsystemconfigui.h"
 #include "hxprocessend.h"
 #include "hxviewerconstants.h"
 #include "languagesetting.h"
 #include "modellibconstants.h"
 #include "moduleloadsteps.h"
 #include "modelsview.h"
+#include "qalgparamdlg.h"
+#include "qcamsettingdlg.h"
+#include "qdebugdlg.h"
 #include "qpixmaplistbar.h"
 #include "qworkmgrctrl.h"
 #include "qworkmgrui.h"
@@ -146,6 +150,10 @@ hxMainWin::~hxMainWin()
     m_wheelCtrl.reset();
     m_workMgrCtrl.reset();
     m_workMgrUI.reset();
+    m_algParamDlg.reset();
+    m_debugDlg.reset();
+    m_sysConfigUI.reset();
+    m_camSettingDlg.reset();
     delete m_imageView;
     delete m_historyBar;
     m_imageCaliUI.reset();
@@ -231,11 +239,21 @@ void hxMainWin::initPages()
     m_workMgrUI->init();
     connect(m_workMgrUI.get(), SIGNAL(sgUpdatedefect()), this, SLOT(onUpdateDefect()));
 
+    m_debugDlg = std::make_unique<QDebugDlg>();
+    m_debugDlg->setWheelCtrl(m_wheelCtrl.get());
+    connect(m_debugDlg.get(), SIGNAL(sgTriggerCam()), this, SLOT(onTriggerCam()));
+    m_sysConfigUI = std::make_unique<hxSystemConfigUI>();
+    m_camSettingDlg = std::make_unique<QCamSettingDlg>();
+    m_camSettingDlg->setCoreCtrl(m_coreCtrl);
+
     m_historyBar = new QPixmapListBar(ui->nq_main_tabWidget);
     ui->nq_main_tabWidget->insertTab(0, m_historyBar, tr("历史"));
     ui->nq_main_tabWidget->setCurrentIndex(0);
 
     m_imageCaliUI = std::make_unique<hxImageCaliUI>();
+    m_algParamDlg = std::make_unique<QAlgParamDlg>();
+    connect(m_sysConfigUI.get(), SIGNAL(sgUpdateInfo()), this, SLOT(setWindowTitleInfo()));
+    connect(m_sysConfigUI.get(), SIGNAL(sgLanguageChange(QString)), this, SLOT(onLanguageChange(QString)));
 }
 
 void hxMainWin::initModelTable()
@@ -257,7 +275,8 @@ QStringList hxMainWin::tableModelList() const
 
 QList<QWidget *> hxMainWin::pageWindows()
 {
-    return {m_workMgrUI.get(), &m_aboutWidget, m_imageCaliUI.get()};
+    return {m_algParamDlg.get(), m_debugDlg.get(), m_camSettingDlg.get(), m_sysConfigUI.get(), m_workMgrUI.get(),
+            &m_aboutWidget, m_imageCaliUI.get()};
 }
 
 void hxMainWin::autoStartDetection()

@@ -16,6 +16,7 @@
 #include <memory>
 
 class hxImageCaliUI;
+class hxSystemConfigUI;
 class hxTcpServer;
 class ICoreCtrl;
 class IDesigner;
@@ -24,8 +25,11 @@ class IUserCtrl;
 class ModelsView;
 class ModuleLoadSteps;
 class QAction;
+class QAlgParamDlg;
 class QByteArray;
+class QCamSettingDlg;
 class QCloseEvent;
+class QDebugDlg;
 class QEvent;
 class QLabel;
 class QMenu;
@@ -205,9 +209,13 @@ private:
     std::unique_ptr<QWorkMgrCtrl> m_workMgrCtrl;
     // Assigned in place only: the core-control module reads it through its address.
     QStringList m_workModels;
+    std::unique_ptr<QDebugDlg> m_debugDlg;
     QWidget m_aboutWidget;
     QPixmapListBar *m_historyBar = nullptr;  // a tab of the tab area
+    std::unique_ptr<hxSystemConfigUI> m_sysConfigUI;
+    std::unique_ptr<QCamSettingDlg> m_camSettingDlg;
     std::unique_ptr<hxImageCaliUI> m_imageCaliUI;
+    std::unique_ptr<QAlgParamDlg> m_algParamDlg;
     IUserCtrl *m_userCtrl = nullptr;
     hxTranslators m_translators;
     int m_statusTimerId = 0;

@@ -114,6 +114,16 @@ protected:
         return window->findChild<T *>(QLatin1String(name));
     }
 
+    // The page of that class, a window of its own.
+    static QWidget *topLevel(const char *className)
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->metaObject()->className() == QByteArray(className))
+                return top;
+        }
+        return nullptr;
+    }
+
     // The About window: a plain window of its own showing the software version.
     static QWidget *aboutWindow()
     {
@@ -217,8 +227,9 @@ TEST_F(MainWinTest, StartUpBuildsThePagesOnceAsWindowsOfTheirOwn)
         if (top != window.get() && !top->isVisible())
             pages.append(QString::fromLatin1(top->metaObject()->className()));
     }
-    EXPECT_EQ(pages.count(QStringLiteral("QWorkMgrUI")), 1);
-    EXPECT_EQ(pages.count(QStringLiteral("hxImageCaliUI")), 1);
+    for (const char *page : {"QWorkMgrUI", "QDebugDlg", "hxSystemConfigUI", "QCamSettingDlg", "hxImageCaliUI",
+                             "QAlgParamDlg"})
+        EXPECT_EQ(pages.count(QLatin1String(page)), 1) << page;
 }
 
 struct WorkOrderCase
@@ -347,17 +358,22 @@ TEST_F(MainWinTest, TrayEntryHidesTheWindowWithItsOpenPagesAndShowsTheWindowAlon
     QWidget *about = aboutWindow();
     ASSERT_NE(about, nullptr);
     about->show();
+    QWidget *debug = topLevel("QDebugDlg");
+    ASSERT_NE(debug, nullptr);
+    debug->show();
 
     QAction *entry = trayAction(QStringLiteral("后台运行"));
     ASSERT_NE(entry, nullptr);
     entry->trigger();
     EXPECT_FALSE(win.isVisible());
     EXPECT_FALSE(about->isVisible());
+    EXPECT_FALSE(debug->isVisible());
     EXPECT_EQ(entry->text(), QStringLiteral("显示界面"));
 
     entry->trigger();
     EXPECT_TRUE(win.isVisible());
     EXPECT_FALSE(about->isVisible()) << "pages that were hidden stay hidden";
+    EXPECT_FALSE(debug->isVisible());
     EXPECT_EQ(entry->text(), QStringLiteral("后台运行"));
 }
 
@@ -434,8 +450,12 @@ TEST_F(MainWinTest, EmptySystemTitleGivesAnEmptyTitleLabelAndTrayToolTip)
     EXPECT_TRUE(child<QLabel>("m_winTitle")->text().isEmpty());
     EXPECT_TRUE(window->findChild<QSystemTrayIcon *>()->toolTip().isEmpty());
 
+    // The settings page reports its applied settings.
     hxGlobalConfig::instance()->systitle = QStringLiteral("二号线");
-    QMetaObject::invokeMethod(&win, "setWindowTitleInfo");
+    QWidget *settingsPage = topLevel("hxSystemConfigUI");
+    ASSERT_NE(settingsPage, nullptr);
+    QMetaObject::invokeMethod(settingsPage, "sgUpdateInfo");
+    EXPECT_EQ(win.windowTitle(), QStringLiteral("二号线"));
     EXPECT_EQ(window->findChild<QSystemTrayIcon *>()->toolTip(), QStringLiteral("二号线"));
 }
 

@@ -95,7 +95,8 @@ TEST_F(StationStartup, EveryModuleAndPageIsThereAndDetectionSwitchesOn)
         if (top != &win)
             pages.append(QString::fromLatin1(top->metaObject()->className()));
     }
-    for (const char *page : {"QWorkMgrUI", "hxImageCaliUI"})
+    for (const char *page : {"QWorkMgrUI", "QDebugDlg", "hxSystemConfigUI", "QCamSettingDlg", "hxImageCaliUI",
+                             "QAlgParamDlg"})
         EXPECT_EQ(pages.count(QLatin1String(page)), 1) << page;
 
     const QAbstractItemModel *table = win.findChild<QTableView *>(QStringLiteral("tableview_checkstate"))->model();
