@@ -18,6 +18,7 @@
 #include "qalgparamdlg.h"
 #include "qcamsettingdlg.h"
 #include "qdebugdlg.h"
+#include "qmodelmgrdlg.h"
 #include "qpixmaplistbar.h"
 #include "qworkmgrctrl.h"
 #include "qworkmgrui.h"
@@ -143,6 +144,8 @@ hxMainWin::~hxMainWin()
         m_engine = nullptr;
         m_designer = nullptr;
     }
+    // Joins its trainings, which use the model library.
+    m_modelMgrDlg.reset();
     delete m_timeLabel;
     delete m_stateLabel;
     delete m_userLabel;
@@ -239,6 +242,12 @@ void hxMainWin::initPages()
     m_workMgrUI->init();
     connect(m_workMgrUI.get(), SIGNAL(sgUpdatedefect()), this, SLOT(onUpdateDefect()));
 
+    m_modelMgrDlg = std::make_unique<QModelMgrDlg>(m_wheelCtrl.get(), nullptr);
+    connect(m_modelMgrDlg.get(), SIGNAL(sgModifyModel(QString)), this, SLOT(modWorkMgr(QString)));
+    connect(m_modelMgrDlg.get(), SIGNAL(sgUpdatedefect()), this, SLOT(onUpdateDefect()));
+    connect(m_modelMgrDlg.get(), SIGNAL(sgAddNewModel(QString)), this, SLOT(onSlotAddNewModel(QString)));
+    connect(m_modelMgrDlg.get(), SIGNAL(sgDelOldModel(QString)), this, SLOT(onSlotDelOldModel(QString)));
+
     m_debugDlg = std::make_unique<QDebugDlg>();
     m_debugDlg->setWheelCtrl(m_wheelCtrl.get());
     connect(m_debugDlg.get(), SIGNAL(sgTriggerCam()), this, SLOT(onTriggerCam()));
@@ -275,8 +284,8 @@ QStringList hxMainWin::tableModelList() const
 
 QList<QWidget *> hxMainWin::pageWindows()
 {
-    return {m_algParamDlg.get(), m_debugDlg.get(), m_camSettingDlg.get(), m_sysConfigUI.get(), m_workMgrUI.get(),
-            &m_aboutWidget, m_imageCaliUI.get()};
+    return {m_algParamDlg.get(), m_debugDlg.get(), m_modelMgrDlg.get(), m_camSettingDlg.get(),
+            m_sysConfigUI.get(), m_workMgrUI.get(), &m_aboutWidget, m_imageCaliUI.get()};
 }
 
 void hxMainWin::autoStartDetection()

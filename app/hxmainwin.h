@@ -33,6 +33,7 @@ class QDebugDlg;
 class QEvent;
 class QLabel;
 class QMenu;
+class QModelMgrDlg;
 class QPixmapListBar;
 class QTimerEvent;
 class QWorkMgrCtrl;
@@ -209,6 +210,7 @@ private:
     std::unique_ptr<QWorkMgrCtrl> m_workMgrCtrl;
     // Assigned in place only: the core-control module reads it through its address.
     QStringList m_workModels;
+    std::unique_ptr<QModelMgrDlg> m_modelMgrDlg;
     std::unique_ptr<QDebugDlg> m_debugDlg;
     QWidget m_aboutWidget;
     QPixmapListBar *m_historyBar = nullptr;  // a tab of the tab area

@@ -227,8 +227,8 @@ TEST_F(MainWinTest, StartUpBuildsThePagesOnceAsWindowsOfTheirOwn)
         if (top != window.get() && !top->isVisible())
             pages.append(QString::fromLatin1(top->metaObject()->className()));
     }
-    for (const char *page : {"QWorkMgrUI", "QDebugDlg", "hxSystemConfigUI", "QCamSettingDlg", "hxImageCaliUI",
-                             "QAlgParamDlg"})
+    for (const char *page : {"QWorkMgrUI", "QModelMgrDlg", "QDebugDlg", "hxSystemConfigUI", "QCamSettingDlg",
+                             "hxImageCaliUI", "QAlgParamDlg"})
         EXPECT_EQ(pages.count(QLatin1String(page)), 1) << page;
 }
 

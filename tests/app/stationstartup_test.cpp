@@ -5,6 +5,7 @@
 #include "hxmain.h"
 #include "imainwidget.h"
 #include "mainwidgetexports.h"
+#include "qmodelmgrdlg.h"
 #include "tempappdir.h"
 
 #include <QAbstractItemModel>
@@ -95,8 +96,8 @@ TEST_F(StationStartup, EveryModuleAndPageIsThereAndDetectionSwitchesOn)
         if (top != &win)
             pages.append(QString::fromLatin1(top->metaObject()->className()));
     }
-    for (const char *page : {"QWorkMgrUI", "QDebugDlg", "hxSystemConfigUI", "QCamSettingDlg", "hxImageCaliUI",
-                             "QAlgParamDlg"})
+    for (const char *page : {"QWorkMgrUI", "QModelMgrDlg", "QDebugDlg", "hxSystemConfigUI", "QCamSettingDlg",
+                             "hxImageCaliUI", "QAlgParamDlg"})
         EXPECT_EQ(pages.count(QLatin1String(page)), 1) << page;
 
     const QAbstractItemModel *table = win.findChild<QTableView *>(QStringLiteral("tableview_checkstate"))->model();
@@ -117,6 +118,26 @@ TEST_F(StationStartup, DeletionRightAfterCreationStopsEveryModuleCleanly)
     // The station library is still whole: a second start in the same process works.
     EXPECT_EQ(start().findChild<QPushButton *>(QStringLiteral("btn_start_detect"))->text(),
               QStringLiteral("开始检测"));
+}
+
+TEST_F(StationStartup, ShutdownDuringATrainingJoinsItBeforeTheLibraryGoes)
+{
+    start();
+    QModelMgrDlg *modelManager = nullptr;
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (auto *found = qobject_cast<QModelMgrDlg *>(top))
+            modelManager = found;
+    }
+    ASSERT_NE(modelManager, nullptr);
+    modelManager->fillPicList(QStringLiteral("six-straight"));
+    modelManager->onTrainModel();
+    // The library's buttons are off while a training runs.
+    ASSERT_FALSE(modelManager->findChild<QPushButton *>(QStringLiteral("m_pbAdd"))->isEnabled());
+
+    // The training's worker reads the library the data controller owns: it must have ended
+    // before the library goes (the sanitizers see a use after free otherwise).
+    MainWidget_Delete(station);
+    station = nullptr;
 }
 
 // Leaves main_window.png in the build folder for a look by eye.
