@@ -74,9 +74,10 @@ hxMainWin::hxMainWin(QWidget *parent)
 {
     ui->setupUi(this);
     switchLanguage(LanguageSetting::read());
-    // Qt posts the language change: delivered now, the form's texts are translated before the
-    // later steps write the title and the model count, which it would otherwise reset.
-    QCoreApplication::sendPostedEvents(this, QEvent::LanguageChange);
+    // Qt posts the language change (to the window's platform window once it has one):
+    // delivered now, the form's texts are translated before the later steps write the title
+    // and the model count, which it would otherwise reset.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     setWindowIcon(QIcon(QString::fromLatin1(hxViewer::kStationIcon)));
     qRegisterMetaType<TimeStruct>("TimeStruct");
 
