@@ -52,9 +52,12 @@ protected:
     void SetUp() override
     {
         copyTree(demoSeed(), appDir.path());
-        // The station folder's entries, linked in as the deployed files.
-        for (const QFileInfo &entry : QDir(QStringLiteral(HX_TEST_STATION_DIR)).entryInfoList(QDir::Files)) {
-            ASSERT_TRUE(QFile::link(entry.symLinkTarget(), appDir.filePath(entry.fileName())))
+        // The station folder's entries (programs, modules, translation folders), linked in as
+        // the deployed files.
+        const QDir stationFolder(QStringLiteral(HX_TEST_STATION_DIR));
+        for (const QFileInfo &entry : stationFolder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
+            const QString target = entry.isSymLink() ? entry.symLinkTarget() : entry.absoluteFilePath();
+            ASSERT_TRUE(QFile::link(target, appDir.filePath(entry.fileName())))
                 << entry.fileName().toStdString();
         }
         hxGlobalConfig::instance()->runState = false;
