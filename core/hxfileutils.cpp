@@ -1,5 +1,6 @@
 #include "hxfileutils.h"
 
+#include "hxclock.h"
 #include "hxcorelog.h"
 
 #include <QDateTime>
@@ -8,9 +9,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-namespace {
-
-// True when path lies strictly inside root (both absolute and cleaned).
 bool isStrictlyInside(const QString &path, const QString &root)
 {
     if (root.isEmpty())
@@ -20,6 +18,8 @@ bool isStrictlyInside(const QString &path, const QString &root)
     const QString prefix = cleanRoot.endsWith(QLatin1Char('/')) ? cleanRoot : cleanRoot + QLatin1Char('/');
     return cleanPath.startsWith(prefix) && cleanPath.size() > prefix.size();
 }
+
+namespace {
 
 void removeTree(const QString &folder)
 {
@@ -83,7 +83,7 @@ bool removeFile(const QString &path)
 
 QString currentDateTimeText(const QString &format)
 {
-    return QDateTime::currentDateTime().toString(format);
+    return hxClock::now().toString(format);
 }
 
 bool copyFile(QString source, QString destination, bool overwrite)

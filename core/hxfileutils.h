@@ -18,6 +18,11 @@ bool makeDir(const QString &path);
 // or when something kept the folder.
 bool removeDirRecursively(const QString &path, const QString &stopRoot);
 
+// Whether `path` lies strictly inside the folder `root`, at any depth, both made absolute and
+// cleaned ("root/a/b" does, "root" and "root/../x" do not). Symbolic links are not resolved.
+// False for an empty root.
+bool isStrictlyInside(const QString &path, const QString &root);
+
 // Renames or moves a folder (or a file); true on success.
 bool renameDir(const QString &oldPath, const QString &newPath);
 
@@ -27,7 +32,7 @@ bool renameFile(const QString &oldPath, const QString &newPath);
 // Deletes a file; false when it does not exist or cannot be deleted.
 bool removeFile(const QString &path);
 
-// The current local date and time in a QDateTime format ("yyyy-MM-dd hh:mm:ss").
+// The station clock's local date and time (hxClock) in a QDateTime format ("yyyy-MM-dd hh:mm:ss").
 QString currentDateTimeText(const QString &format);
 
 // Copies a file. Paths are compared after turning '\' into '/': the same file twice

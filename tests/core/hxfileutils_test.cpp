@@ -1,3 +1,4 @@
+#include "fixedclock.h"
 #include "hxfileutils.h"
 #include "qtmessageguard.h"
 #include "tempappdir.h"
@@ -6,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -168,6 +172,41 @@ TEST_F(FileUtilsTest, DateTimeTextForStoredPictureNames)
     EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
                     .match(currentDateTimeText("yyyy-MM-dd hh:mm:ss"))
                     .hasMatch());
+}
+
+TEST_F(FileUtilsTest, DateTimeTextReadsTheStationClockUntilItIsGivenBack)
+{
+    const QDateTime when(QDate(2024, 5, 6), QTime(10, 15, 30, 123));
+    {
+        FixedClock stopped(when);
+        EXPECT_EQ(currentDateTimeText("yyyy-MM-dd hhmmsszzz"), QStringLiteral("2024-05-06 101530123"));
+    }
+    EXPECT_LT(std::abs(hxClock::now().secsTo(QDateTime::currentDateTime())), 60) << "the system clock is back";
+}
+
+TEST_F(FileUtilsTest, StrictlyInsideAtAnyDepthAfterCleaning)
+{
+    const QString root = dir.filePath("archive");
+    const struct
+    {
+        QString path;
+        bool inside;
+    } cases[] = {
+        {root + "/Data", true},
+        {root + "/Data/2024-05-06/Good/Source/A12/A12_1.png", true},
+        {root + "/./Data/x.png", true},
+        {root, false},
+        {root + "/", false},
+        {root + "/../x.png", false},
+        {root + "/Data/../../x.png", false},
+        {root + "x/Data", false},
+        {dir.filePath("other/archive/Data"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(isStrictlyInside(c.path, root), c.inside);
+    }
+    EXPECT_FALSE(isStrictlyInside(root + "/Data", QString()));
 }
 
 } // namespace
