@@ -39,4 +39,11 @@ constexpr char kSplashPicture[] = ":/image/Resource/style.png";
 constexpr int kSplashLogLeft = 30;
 constexpr int kSplashLogBottomGap = 20;
 
+// The road of one detection.
+// A recognition run whose result has not come by then no longer holds the model library,
+// milliseconds.
+constexpr int kRunAnswerTimeoutMs = 10000;
+// Period of the check for such runs, milliseconds.
+constexpr int kRunExpiryCheckMs = 1000;
+
 } // namespace App

@@ -124,6 +124,7 @@ hxMainWin::hxMainWin(QWidget *parent)
     connect(this, SIGNAL(sgAutoExposure()), this, SLOT(onAutoExposure()));
     loadExposureConfig(appDir);
     m_appDir = appDir;
+    initDetection();
     connect(this, SIGNAL(sgShowDetectLog(QString)), this, SLOT(onShowDetectLog(QString)));
     setWindowTitleInfo();
     startTcpServer();
@@ -145,6 +146,7 @@ hxMainWin::~hxMainWin()
         m_engine = nullptr;
         m_designer = nullptr;
     }
+    stopDetection();
     // Joins its trainings, which use the model library.
     m_modelMgrDlg.reset();
     delete m_timeLabel;

@@ -1,20 +1,30 @@
 #pragma once
 
+#include "algparamsnapshot.h"
+#include "detectionruns.h"
 #include "hxtranslators.h"
 
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QPointer>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 #include <QSystemTrayIcon>
+#include <QThread>
+#include <QTimer>
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
+namespace cv {
+class Mat;
+}
 class hxImageCaliUI;
 class hxSystemConfigUI;
 class hxTcpServer;
@@ -40,8 +50,12 @@ class QWorkMgrCtrl;
 class QWorkMgrUI;
 class RoiImgViewer;
 class Ui_hxMainWin;
+class PictureArchive;
 class WheelCtrl;
+struct ArchiveFile;
+struct LocateResult;
 struct NQ_PROTOCOL_MESSAGE;
+struct Result2Ui;
 
 // The station's main window and the owner of everything the application shell makes: its
 // constructor runs the whole start-up (form, language, sibling modules, tray and About box,
@@ -181,6 +195,9 @@ private:
     // The status labels and the heartbeat, once a second.
     void statusTick();
     void sendHeartbeat();
+    // "triggerAck" and "algRlt" to every client of the message server; nothing without one.
+    void sendTriggerAck();
+    void sendAlgResult(const LocateResult &result);
 
     // The core-control module's callbacks (its threads may call them).
     QVariant getAlgParams(int reserved);
@@ -231,4 +248,49 @@ private:
     IEngine *m_engine = nullptr;
     IDesigner *m_designer = nullptr;
     QSharedPointer<hxTcpServer> m_tcpServer;
+
+    // The road of one detection: recognition, positioning, result display, picture archive.
+public:
+    // The recognition map as a new record, owned by the caller: "modeName", "minDis",
+    // "score", "diameter", "thickness", "runTime" and "pixResult"; a missing key reads as an
+    // empty text, 0 or a null picture (so no "minDis" gives 0). GUI thread (pixmaps).
+    static Result2Ui *parseRecognitionResult(const QVariantMap &recognition);
+    // The picture as the positioning engine takes it, through the station's one conversion
+    // (hxMatImage::toMat): grey as one channel, any other format as BGR. A copy, never the
+    // picture's own pixels, so the engine may keep it. A null picture gives an empty matrix.
+    static cv::Mat qImageToMat(const QImage &image);
+
+private:
+    // Start-up: the runs hold the library, the first parameter map, the runs' time-out check.
+    void initDetection();
+    // Shutdown, after the modules stopped: the picture savers finish and the library is let go.
+    void stopDetection();
+    // Builds the parameter map the core-control module gets next from the settings as they are.
+    void refreshAlgParams();
+    // The model table and the model-count label from m_workModels.
+    void refreshModelTable();
+    // Queues `call` to the window's thread and returns true when called on another thread; on
+    // the window's thread returns false and leaves the call to the caller.
+    bool handedToGuiThread(std::function<void()> call);
+    // The engine's positioning map (its thread may call it): the panel, then handleLocateResult.
+    void onLocateResult(QVariantMap map);
+    // Files the positioning picture, stores the row, sends "algRlt" and logs the line.
+    void handleLocateResult(LocateResult &result);
+    // The result panel, the counters, the model's detection count and the history strip.
+    void showRecognitionResult(Result2Ui *result);
+    // Files the camera and result pictures as the picture switches say.
+    void saveRecognitionImages(Result2Ui *result);
+    // Writes the picture on a saver thread of its own; returns at once.
+    void saveImageAsync(QPixmap picture, QString dir, QString fileName);
+    // saveImageAsync when the file lies inside the archive (logged otherwise).
+    void fileIntoArchive(const PictureArchive &archive, const ArchiveFile &file, const QPixmap &picture);
+    // The exposure of the first camera, as the core-control module reports it; 0 without it.
+    int firstCameraExposure();
+    // Files a positioning picture whatever the switches say, without recording where.
+    void saveValueImagesOld(QImage picture, QString name);
+
+    DetectionRuns m_detectionRuns{m_workModels};
+    AlgParamSnapshot m_algParams;
+    QTimer m_runExpiryTimer;
+    QList<QPointer<QThread>> m_pictureSavers;  // those still running are waited for at shutdown
 };

@@ -14,6 +14,15 @@ void hxMainWin::sendHeartbeat()
 {
 }
 
+void hxMainWin::sendTriggerAck()
+{
+}
+
+void hxMainWin::sendAlgResult(const LocateResult &result)
+{
+    Q_UNUSED(result)
+}
+
 void hxMainWin::raiseMainWindow()
 {
     // Each step starts from the state the window had, minimised and then activated, so
