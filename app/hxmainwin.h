@@ -32,6 +32,7 @@ class ICoreCtrl;
 class IDesigner;
 class IEngine;
 class IUserCtrl;
+class IWheelCtrl;
 class ModelsView;
 class ModuleLoadSteps;
 class QAction;
@@ -259,6 +260,8 @@ public:
     // (hxMatImage::toMat): grey as one channel, any other format as BGR. A copy, never the
     // picture's own pixels, so the engine may keep it. A null picture gives an empty matrix.
     static cv::Mat qImageToMat(const QImage &image);
+    // The data controller the pages are given; null before start-up has made it.
+    IWheelCtrl *wheelCtrl() const;
 
 private:
     // Start-up: the runs hold the library, the first parameter map, the runs' time-out check.

@@ -267,6 +267,11 @@ cv::Mat hxMainWin::qImageToMat(const QImage &image)
     return hxMatImage::toMat(image);
 }
 
+IWheelCtrl *hxMainWin::wheelCtrl() const
+{
+    return m_wheelCtrl.get();
+}
+
 void hxMainWin::onLocateResult(QVariantMap map)
 {
     if (handedToGuiThread([this, copy = ModuleData::ownedCopy(map)] { onLocateResult(copy); }))

@@ -6,6 +6,9 @@
 #include "moduleentries.h"
 #include "modulejournal.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace {
 
 const QString kCamera = QStringLiteral("cam-1");
@@ -29,10 +32,14 @@ public:
         return {kCamera, QStringLiteral("cam-2")};
 #endif
     }
-    // Runs one recognition through the three callbacks, as the real module does.
+    // Runs one recognition through the three callbacks, as the real module does, and journals
+    // the cameras and the parameter map (as compact JSON).
     bool triggerCameras(const QStringList &cameras) override
     {
+        journal(QStringLiteral("hxCoreCtrl triggerCameras ") + cameras.join(QLatin1Char(',')));
         const QVariantMap parameters = m_parameters(0).toMap();
+        journal(QStringLiteral("hxCoreCtrl parameters ") +
+                QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact)));
         QImage frame(8, 4, QImage::Format_Grayscale8);
         frame.fill(7);
         m_image(cameras.value(0), frame);
