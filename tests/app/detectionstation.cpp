@@ -59,17 +59,6 @@ QByteArray trainedModelFile(size_t index, const std::vector<std::vector<cv::Mat>
     return saved.readAll();
 }
 
-QJsonObject calibratedTask(const SyntheticHubParams &design)
-{
-    const std::optional<ValveBand> band =
-        ValveLocator().bandAt(drawSyntheticHub(design), cv::Point2d(syntheticValveCentre(design)));
-    EXPECT_TRUE(band.has_value()) << "no valve hole found on an upright hub";
-    if (!band)
-        return {};
-    return {{"calibrated", true}, {"bandInner", band->inner}, {"bandOuter", band->outer},
-            {"holeRadius", band->holeRadius}};
-}
-
 std::vector<DetectionHub> makeHubs()
 {
     std::vector<DetectionHub> hubs;
@@ -104,6 +93,17 @@ void link(const QString &target, const QString &link)
 }
 
 } // namespace
+
+QJsonObject calibratedTask(const SyntheticHubParams &design)
+{
+    const std::optional<ValveBand> band =
+        ValveLocator().bandAt(drawSyntheticHub(design), cv::Point2d(syntheticValveCentre(design)));
+    EXPECT_TRUE(band.has_value()) << "no valve hole found on an upright hub";
+    if (!band)
+        return {};
+    return {{"calibrated", true}, {"bandInner", band->inner}, {"bandOuter", band->outer},
+            {"holeRadius", band->holeRadius}};
+}
 
 const DetectionHub &detectionHub(const QString &name)
 {
@@ -186,6 +186,11 @@ void StationSetup::setTasks(const QMap<QString, bool> &calibrated) const
     QJsonObject tasks;
     for (auto it = calibrated.cbegin(); it != calibrated.cend(); ++it)
         tasks.insert(it.key(), it.value() ? detectionHub(it.key()).task : QJsonObject{{"calibrated", false}});
+    setTaskFile(tasks);
+}
+
+void StationSetup::setTaskFile(const QJsonObject &tasks) const
+{
     m_appDir.makeDir(QStringLiteral("config"));
     ASSERT_TRUE(writeJsonFile(m_appDir.filePath(QStringLiteral("config/tasks.json")), tasks));
 }

@@ -30,7 +30,11 @@ struct DetectionHub
 // calibration, so no model accepts it, but that no library holds.
 const DetectionHub &detectionHub(const QString &name);
 
-// What a test lays into its application directory before the station starts there.
+// The positioning task of a hub calibrated as the task designer does it, by a click on the
+// valve hole of the upright hub, as the engine stores it.
+QJsonObject calibratedTask(const SyntheticHubParams &design);
+
+// What a test or benchmark lays into its application directory before the station starts there.
 class StationSetup
 {
 public:
@@ -47,9 +51,11 @@ public:
     void useWorkOrder(const QStringList &models) const;
     // One virtual camera, "cam-1" with exposure 1000, playing these pictures in order.
     void setCameraPictures(const std::vector<cv::Mat> &pictures) const;
-    // The engine's tasks: each hub's calibrated task, or an uncalibrated one where `calibrated`
-    // is false.
+    // The engine's tasks: each detection hub's calibrated task, or an uncalibrated one where
+    // `calibrated` is false.
     void setTasks(const QMap<QString, bool> &calibrated) const;
+    // The engine's task file as it is given.
+    void setTaskFile(const QJsonObject &tasks) const;
     // The calibration file: scale (mm per pixel) and the two offsets.
     void setCalibration(double scale, double xOffset, double yOffset) const;
     // The settings file: every picture switch on, the archive in "archive", plus `extra`.

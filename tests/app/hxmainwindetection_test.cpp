@@ -14,10 +14,13 @@
 #include "modelmanager.h"
 #include "moduleentries.h"
 #include "moduletest.h"
+#include "pixmapitem.h"
+#include "qpixmapview.h"
 #include "qpulpewidget.h"
 #include "qtmessageguard.h"
 #include "qworkmgrctrl.h"
 #include "resultrecords.h"
+#include "roiimgviewer.h"
 #include "operatordialogs.h"
 #include "scriptedoperatordialogs.h"
 #include "sqliteprobe.h"
@@ -604,11 +607,26 @@ TEST_F(StandInDetection, ARecognisedHubIsShownCountedStoredFiledAndLogged)
     EXPECT_TRUE(archived("/Data/2024-05-06/Good/Target/A12/A12_45_380_101530123Res.png"));
     EXPECT_TRUE(archived("/Data/2024-05-06/Good/ValueImg/A12/A12_10-15-30 123.jpeg"));
 
+    // The panel's numbers are those stored.
+    const QVariantList numbers =
+        database().rows(QStringLiteral("select score, angle, runtime from valueTable")).value(0);
+    EXPECT_EQ(text("main_label_angle"), QString::number(numbers.value(1).toDouble(), 'g', 6));
+    EXPECT_EQ(text("main_value_Score"), QString::number(numbers.value(0).toDouble(), 'g', 6));
+    EXPECT_EQ(text("main_value_DetectTime"), QString::number(numbers.value(2).toDouble(), 'g', 6) + "s");
+    const QVariantList recognition =
+        database().rows(QStringLiteral("select correlate, detecttime from kztable")).value(0);
+    EXPECT_EQ(text("main_lb_res_model_score"), QString::number(recognition.value(0).toDouble() * 100, 'f', 1) + "%");
+    EXPECT_EQ(text("main_lb_res_model_time"), QString::number(recognition.value(1).toDouble(), 'f', 2) + "s");
+
     // The model's count in the table, and the thumbnail in the history strip.
     const QAbstractItemModel *table = child<QTableView>("tableview_checkstate")->model();
     ASSERT_GE(table->rowCount(), 1);
     EXPECT_EQ(table->index(0, 0).data().toString(), QStringLiteral("A12"));
     EXPECT_EQ(table->index(0, 1).data().toInt(), 1);
+    const QPixmapView *history = window->findChild<QPixmapView *>();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->count(), 1);
+    EXPECT_EQ(history->itemAt(0)->name(), QStringLiteral("A12"));
 }
 
 TEST_F(StandInDetection, AnUnrecognisedHubCountsAsNgAndIsFiledUnderError)
@@ -760,6 +778,20 @@ TEST_F(StandInDetection, RendersTheMainWindowAfterOneDetection)
     EXPECT_EQ(colourAt("main_lb_res_okng"), QColor(0, 255, 0)) << "OK on green";
     const QColor live = colourAt("cam_win_1");
     EXPECT_GT(live.lightness(), 40) << "the result picture is shown in the live-image area";
+    auto *view = child<RoiImgViewer>("Imageview");
+    EXPECT_EQ(view->scale(), view->fitScale(QSize(400, 400)).value_or(-1)) << "the live frame was fitted";
+}
+
+TEST_F(StandInDetection, AutoExposureSetsTheFirstTimeOnTheFirstCameraThenTriggers)
+{
+    addLibrary();
+    setup.setCameraPictures({detectionHub(QStringLiteral("F9")).picture});
+    appDir.writeFile(QStringLiteral("config/exposure.json"), R"({"exposureTime": ["1500", "2000"], "switch": 1})");
+    hxMainWin &win = start();
+    emit win.sgAutoExposure();
+    ASSERT_TRUE(detectionsLogged(1));
+    // The unrecognised hub's names carry the first camera's exposure.
+    EXPECT_TRUE(archived("/Data/2024-05-06/Error/Source/NG_0_0_101530123_1500.png"));
 }
 
 TEST_F(StandInDetection, DeletionWhileTheCameraStillDeliversShutsDownCleanly)
