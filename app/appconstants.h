@@ -43,7 +43,7 @@ constexpr int kSplashLogBottomGap = 20;
 // A recognition run whose result has not come by then no longer holds the model library,
 // milliseconds.
 constexpr int kRunAnswerTimeoutMs = 10000;
-// Period of the check for such runs, milliseconds.
-constexpr int kRunExpiryCheckMs = 1000;
+// Period of the parameter map's rebuild and of the check for such runs, milliseconds.
+constexpr int kDetectionCheckMs = 1000;
 
 } // namespace App

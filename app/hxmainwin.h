@@ -264,7 +264,8 @@ public:
     IWheelCtrl *wheelCtrl() const;
 
 private:
-    // Start-up: the runs hold the library, the first parameter map, the runs' time-out check.
+    // Start-up: the runs hold the library, the first parameter map, and once a second the map
+    // again and the runs' time-out.
     void initDetection();
     // Shutdown, after the modules stopped: the picture savers finish and the library is let go.
     void stopDetection();
@@ -294,6 +295,6 @@ private:
 
     DetectionRuns m_detectionRuns{m_workModels};
     AlgParamSnapshot m_algParams;
-    QTimer m_runExpiryTimer;
+    QTimer m_detectionTimer;
     QList<QPointer<QThread>> m_pictureSavers;  // those still running are waited for at shutdown
 };

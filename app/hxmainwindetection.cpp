@@ -102,17 +102,20 @@ void hxMainWin::initDetection()
 {
     m_detectionRuns.setLibrary(m_wheelCtrl->modelManager());
     refreshAlgParams();
-    m_runExpiryTimer.setInterval(App::kRunExpiryCheckMs);
-    connect(&m_runExpiryTimer, &QTimer::timeout, this, [this] {
+    // Settings changed on a page reach the map within a second also for the module's own
+    // triggers, which pass no software trigger here.
+    m_detectionTimer.setInterval(App::kDetectionCheckMs);
+    connect(&m_detectionTimer, &QTimer::timeout, this, [this] {
+        refreshAlgParams();
         if (m_detectionRuns.expire())
             refreshModelTable();
     });
-    m_runExpiryTimer.start();
+    m_detectionTimer.start();
 }
 
 void hxMainWin::stopDetection()
 {
-    m_runExpiryTimer.stop();
+    m_detectionTimer.stop();
     // Every picture handed over is written before the station goes.
     for (const QPointer<QThread> &saver : qAsConst(m_pictureSavers)) {
         if (saver)
