@@ -21,6 +21,8 @@
 #include "moduledata.h"
 #include "modelsview.h"
 #include "operatordialogs.h"
+#include "qcamsettingdlg.h"
+#include "qdebugdlg.h"
 #include "picturearchive.h"
 #include "qworkmgrctrl.h"
 #include "resultrecords.h"
@@ -208,12 +210,16 @@ void hxMainWin::onCoreImage(const QString &camera, QImage image)
     Q_UNUSED(camera)
     if (handedToGuiThread([this, frame = ModuleData::ownedCopy(image)] { onCoreImage(QString(), frame); }))
         return;
-    if (image.isNull() || !m_imageView)
+    if (image.isNull())
         return;
-    // A view without a size yet gives no scale; the picture is shown all the same.
-    if (const std::optional<double> scale = m_imageView->fitScale(image.size()))
-        m_imageView->setViewScale(*scale);
-    m_imageView->setImg(image);
+    if (m_imageView) {
+        // A view without a size yet gives no scale; the picture is shown all the same.
+        if (const std::optional<double> scale = m_imageView->fitScale(image.size()))
+            m_imageView->setViewScale(*scale);
+        m_imageView->setImg(image);
+    }
+    if (m_camSettingDlg && !m_camSettingDlg->isHidden())
+        m_camSettingDlg->setImage(image);
 }
 
 void hxMainWin::onCoreResult(const QString &camera, const QVariantMap &result)
@@ -245,6 +251,8 @@ void hxMainWin::onCoreResult(const QString &camera, const QVariantMap &result)
     }
     emit sgShowImgState(tr("显示识别结果"));
     showRecognitionResult(record.get());
+    if (m_debugDlg)
+        m_debugDlg->showResult(record.get());
     saveRecognitionImages(record.get());
     m_wheelCtrl->saveResult(record.get());
     // A result without a picture had no parameter request, so it ends no run.

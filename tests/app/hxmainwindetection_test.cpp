@@ -15,6 +15,9 @@
 #include "moduleentries.h"
 #include "moduletest.h"
 #include "pixmapitem.h"
+#include "qalgparamdlg.h"
+#include "qcamsettingdlg.h"
+#include "qdebugdlg.h"
 #include "qpixmapview.h"
 #include "qpulpewidget.h"
 #include "qtmessageguard.h"
@@ -41,6 +44,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QTextBlock>
@@ -131,6 +135,18 @@ protected:
     }
 
     ModelManager &library() const { return *window->wheelCtrl()->modelManager(); }
+
+    // A page the station made without parent.
+    template <typename Page>
+    static Page *page()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<Page *>(top))
+                return found;
+        }
+        ADD_FAILURE() << "no such page";
+        return nullptr;
+    }
 
     bool archived(const QString &relative) const
     {
@@ -246,15 +262,17 @@ TEST_F(DetectionTest, ParameterMapCarriesTheSettingsAndAChangeReachesTheNextPict
     EXPECT_NE(first["modelMap"].toLongLong(), 0);
     EXPECT_NE(first["defectList"].toLongLong(), 0);
 
-    // As the algorithm page's Apply stores it.
-    const int threshold = config->algPara.Threshold;
-    config->algPara.Threshold = threshold + 7;
-    config->algPara.useBackground = 1;
+    // The operator applies a new filter size on the algorithm page.
+    auto *algorithms = page<QAlgParamDlg>();
+    ASSERT_NE(algorithms, nullptr);
+    ASSERT_TRUE(showWidget(*algorithms));
+    const int filterSize = first["filterSize"].toInt() + 7;
+    algorithms->findChild<QSpinBox *>(QStringLiteral("spinBox_filterSize"))->setValue(filterSize);
+    algorithms->findChild<QPushButton *>(QStringLiteral("m_pbApply"))->click();
     win.onTriggerCam();
     ASSERT_EQ(parameterMaps().size(), 2);
-    EXPECT_EQ(parameterMaps().last()["Threshold"].toInt(), threshold + 7);
-    EXPECT_TRUE(parameterMaps().last()["useBackground"].toBool());
-    config->algPara = AlgPara();
+    EXPECT_EQ(parameterMaps().last()["filterSize"].toInt(), filterSize);
+    algorithms->hide();
 }
 
 TEST_F(DetectionTest, EachRecognitionRunClearsThePanelAndShowsItsState)
@@ -566,10 +584,17 @@ TEST_F(StandInDetection, ARecognisedHubIsShownCountedStoredFiledAndLogged)
     setup.setCameraPictures({hub.picture});
     setup.setTasks({{QStringLiteral("A12"), true}});
     hxMainWin &win = start();
+    auto *camera = page<QCamSettingDlg>();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(showWidget(*camera));
 
     win.onTriggerCam();
     ASSERT_TRUE(detectionsLogged(1));
 
+    EXPECT_EQ(camera->findChild<RoiImgViewer *>()->imageSize(), QSize(400, 400)) << "the shown camera page's live frame";
+    camera->hide();
+    EXPECT_EQ(page<QDebugDlg>()->findChild<QLabel *>(QStringLiteral("Dhx_model_id_label"))->text(),
+              QStringLiteral("A12"));
     EXPECT_EQ(text("main_lb_res_okng"), QStringLiteral("OK"));
     EXPECT_EQ(text("main_lb_res_model_id"), QStringLiteral("A12"));
     EXPECT_TRUE(text("main_lb_res_model_score").endsWith(QLatin1Char('%')));
