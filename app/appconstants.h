@@ -40,6 +40,13 @@ constexpr int kSplashLogLeft = 30;
 constexpr int kSplashLogBottomGap = 20;
 
 // The road of one detection.
+// Log classes of the result database's log rows: system events, and operator actions (whose
+// message begins with the user name and a colon).
+constexpr int kSystemLog = 4;
+constexpr int kOperatorLog = 5;
+// The angle of a positioning result whose valve was not found or not looked for, and from
+// which on every angle means so (degrees).
+constexpr double kNotFoundAngle = 361.0;
 // A recognition run whose result has not come by then no longer holds the model library,
 // milliseconds.
 constexpr int kRunAnswerTimeoutMs = 10000;

@@ -148,11 +148,11 @@ void hxMainWin::onButtonClicked()
     if (name == QLatin1String("btn_start_detect")) {
         if (config->runState) {
             ui->btn_start_detect->setText(tr("开始检测"));
-            m_wheelCtrl->addLog(tr("按下了停止检测按钮，检测功能关闭"), 4);
+            m_wheelCtrl->addLog(tr("按下了停止检测按钮，检测功能关闭"), App::kSystemLog);
             config->detectStarted = false;
         } else {
             ui->btn_start_detect->setText(tr("停止检测"));
-            m_wheelCtrl->addLog(tr("按下了开始检测按钮，检测功能开启"), 4);
+            m_wheelCtrl->addLog(tr("按下了开始检测按钮，检测功能开启"), App::kSystemLog);
             config->detectStarted = true;
         }
         config->runState = !config->runState;
@@ -165,7 +165,8 @@ void hxMainWin::onButtonClicked()
         question.okText = tr("确定");
         question.cancelText = tr("取消");
         if (OperatorDialogs::instance().ask(this, question))
-            m_wheelCtrl->addLog(hxGlobalData::instance()->userName + QLatin1Char(':') + tr("按下了清零按钮，数据全部清零"), 5);
+            m_wheelCtrl->addLog(hxGlobalData::instance()->userName + QLatin1Char(':') + tr("按下了清零按钮，数据全部清零"),
+                                App::kOperatorLog);
     }
 }
 
@@ -237,7 +238,7 @@ void hxMainWin::onCoreResult(const QString &camera, const QVariantMap &result)
             label->setText(QStringLiteral("-"));
         LocateResult noModel;
         noModel.score = 0;
-        noModel.angle = 361.0;
+        noModel.angle = App::kNotFoundAngle;
         noModel.image = record->pixSource;
         noModel.message = QStringLiteral("no task");
         noModel.resultType = LocateNoModel;

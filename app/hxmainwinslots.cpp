@@ -4,6 +4,7 @@
 // models' detection flags, the computer's shutdown).
 #include "hxmainwin.h"
 
+#include "appconstants.h"
 #include "hxapplog.h"
 #include "iwheelmodel.h"
 #include "qpulpewidget.h"
@@ -129,7 +130,7 @@ void hxMainWin::onServerState(QString Addr, int port, bool m_state)
                                 .arg(Addr)
                                 .arg(port)
                                 .arg(m_state ? tr("已打开") : tr("已关闭"));
-    m_wheelCtrl->addLog(m_wheelCtrl->userName() + QLatin1Char(':') + message, 4);
+    m_wheelCtrl->addLog(m_wheelCtrl->userName() + QLatin1Char(':') + message, App::kSystemLog);
 }
 
 void hxMainWin::onShutDownComputer()

@@ -1,5 +1,6 @@
 #include "locatemap.h"
 
+#include "appconstants.h"
 #include "hxglobalconfig.h"
 #include "modellibconstants.h"
 
@@ -10,8 +11,6 @@
 
 namespace {
 
-// Angles from here on mean the valve was not found (degrees).
-constexpr double kNotFoundAngle = 361.0;
 // What a result without the values reads as.
 constexpr double kMissingAngle = 365.0;
 constexpr int kMissingError = 16;
@@ -25,7 +24,7 @@ LocateResult notPositioned(const QVariantMap &map, LocateResultType type, const 
     LocateResult record;
     record.name = QString::fromLatin1(ModelLib::kNoModelName);
     record.score = 0;
-    record.angle = kNotFoundAngle;
+    record.angle = App::kNotFoundAngle;
     record.image = QPixmap::fromImage(map.value(QStringLiteral("originImage")).value<QImage>());
     record.message = QString::fromLatin1(message);
     record.resultType = type;
@@ -66,7 +65,7 @@ LocateResult toRecord(const QVariantMap &map, const Calibration &calibration)
     record.taskTime = map.value(QStringLiteral("tasktime")).toDouble();
     record.message = QStringLiteral("run Alg success");
     // A value that is no number is no valve either.
-    if (!(record.angle < kNotFoundAngle)) {
+    if (!(record.angle < App::kNotFoundAngle)) {
         record.name = QString::fromLatin1(ModelLib::kNoModelName);
         record.resultType = LocateValveNotFound;
     } else {
