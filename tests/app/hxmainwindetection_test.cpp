@@ -242,6 +242,22 @@ TEST_F(DetectionTest, TriggerWhileRunningTriggersTheWholeCameraList)
     EXPECT_EQ(parameterMaps().size(), 1);
 }
 
+TEST_F(DetectionTest, WithoutSavePathAndSwitchesTheArchiveIsTheApplicationDirectoryAndStaysEmpty)
+{
+    installTestModules();
+    FixedClock clock{kWhen};
+    hxMainWin &win = start();
+    win.onTriggerCam();
+    // The test module's result names no model.
+    ASSERT_TRUE(detectionsLogged(1));
+    EXPECT_EQ(hxGlobalConfig::instance()->SaveImgPath, appDir.path());
+    EXPECT_EQ(database().value(QStringLiteral("select ImagePath from valueTable")),
+              QVariant(appDir.path() + "/Data/2024-05-06/Error/ValueImg/NG_10-15-30 123.jpeg"))
+        << "where the picture would go";
+    EXPECT_TRUE(QFileInfo(appDir.filePath(QStringLiteral("Data"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("Data/2024-05-06"))));
+}
+
 TEST_F(DetectionTest, ParameterMapCarriesTheSettingsAndAChangeReachesTheNextPicture)
 {
     installTestModules();
