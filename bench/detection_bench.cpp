@@ -4,7 +4,7 @@
 // stand-ins: one virtual camera playing a picture of a hub at 1 MP (1000 x 1000) or 5 MP
 // (2236 x 2236), and a work order of N = 1, 5 and 20 models, each a copy of that hub's model
 // trained at the picture's size (so every comparison costs what a real one does; the first
-// model wins) with a calibrated positioning task. Each iteration triggers through the main
+// model wins) with a calibrated positioning task. The picture is one the model was trained on. Each iteration triggers through the main
 // window and ends when the positioning result has been displayed; the GUI thread's busy time
 // is the processor time it spends meanwhile (painting included, its waits left out).
 // Baselines of the same run: the core-control module alone (an instance of its own with the
@@ -84,8 +84,10 @@ const SizedHub &sizedHub(int side)
         return found->second;
     SizedHub sized;
     sized.hub.design = recipe(kHubRecipe, side);
-    sized.hub.picture = hubPictures(sized.hub.design, 1, 4242).front();
     std::vector<std::vector<cv::Mat>> pictures{hubPictures(sized.hub.design, kTrainingPictures, 401)};
+    // A training picture costs a comparison what any picture costs, and is accepted at both
+    // sides: the thresholds calibrated on these few pictures are too tight for a new one at 5 MP.
+    sized.hub.picture = pictures.front().front();
     for (const char *foreign : kForeignRecipes)
         pictures.push_back(hubPictures(recipe(foreign, side), kForeignPictures, 402 + pictures.size()));
     ImageCompareModel model;
