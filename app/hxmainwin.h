@@ -256,9 +256,10 @@ public:
     // "score", "diameter", "thickness", "runTime" and "pixResult"; a missing key reads as an
     // empty text, 0 or a null picture (so no "minDis" gives 0). GUI thread (pixmaps).
     static Result2Ui *parseRecognitionResult(const QVariantMap &recognition);
-    // The picture as the positioning engine takes it, through the station's one conversion
-    // (hxMatImage::toMat): grey as one channel, any other format as BGR. A copy, never the
-    // picture's own pixels, so the engine may keep it. A null picture gives an empty matrix.
+    // The picture as the positioning engine takes it, in the picture's own layout: Indexed8 and
+    // Grayscale8 as CV_8UC1 (the bytes as they are), RGB32, ARGB32 and ARGB32_Premultiplied as
+    // CV_8UC4 (B, G, R, A), RGB888 as CV_8UC3 in BGR order; any other format, or a null
+    // picture, gives an empty matrix. Always pixels of its own, so the engine may keep them.
     static cv::Mat qImageToMat(const QImage &image);
     // The data controller the pages are given; null before start-up has made it.
     IWheelCtrl *wheelCtrl() const;

@@ -11,7 +11,6 @@
 #include "hxfileutils.h"
 #include "hxglobalconfig.h"
 #include "hxglobaldata.h"
-#include "hxmatimage.h"
 #include "icorectrl.h"
 #include "iengine.h"
 #include "ioperatordialogs.h"
@@ -20,6 +19,7 @@
 #include "locatemap.h"
 #include "moduledata.h"
 #include "modelsview.h"
+#include "qalgparamdlg.h"
 #include "operatordialogs.h"
 #include "qcamsettingdlg.h"
 #include "qdebugdlg.h"
@@ -31,6 +31,7 @@
 #include "wheelctrl.h"
 
 #include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <QLabel>
 #include <QPushButton>
@@ -104,8 +105,10 @@ void hxMainWin::initDetection()
 {
     m_detectionRuns.setLibrary(m_wheelCtrl->modelManager());
     refreshAlgParams();
-    // Settings changed on a page reach the map within a second also for the module's own
-    // triggers, which pass no software trigger here.
+    connect(m_algParamDlg.get(), &QAlgParamDlg::sgParamChange, this, &hxMainWin::refreshAlgParams);
+    // Settings changed on a page without a signal of its own (the work order's switches) reach
+    // the map within a second also for the module's own triggers, which pass no software
+    // trigger here.
     m_detectionTimer.setInterval(App::kDetectionCheckMs);
     connect(&m_detectionTimer, &QTimer::timeout, this, [this] {
         refreshAlgParams();
@@ -276,7 +279,27 @@ Result2Ui *hxMainWin::parseRecognitionResult(const QVariantMap &recognition)
 
 cv::Mat hxMainWin::qImageToMat(const QImage &image)
 {
-    return hxMatImage::toMat(image);
+    const auto rows = [&image](int type) {
+        return cv::Mat(image.height(), image.width(), type, const_cast<uchar *>(image.constBits()),
+                       static_cast<size_t>(image.bytesPerLine()));
+    };
+    switch (image.format()) {
+    case QImage::Format_Indexed8:
+    case QImage::Format_Grayscale8:
+        return rows(CV_8UC1).clone();
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return rows(CV_8UC4).clone();
+    case QImage::Format_RGB888: {
+        cv::Mat bgr;
+        cv::cvtColor(rows(CV_8UC3), bgr, cv::COLOR_RGB2BGR);
+        return bgr;
+    }
+    default:
+        // The engine reports the empty picture as its own error.
+        return cv::Mat();
+    }
 }
 
 IWheelCtrl *hxMainWin::wheelCtrl() const

@@ -57,6 +57,9 @@ LocateResult toRecord(const QVariantMap &map, const Calibration &calibration)
     const QVariantMap result = map.value(QLatin1String(kAlgoResult)).toMap();
     LocateResult record;
     record.angle = result.value(QStringLiteral("angle"), kMissingAngle).toDouble();
+    // An angle that is no number is no valve either, and never goes out as a result.
+    if (!std::isfinite(record.angle))
+        record.angle = kMissingAngle;
     record.errorCode = result.value(QStringLiteral("error"), kMissingError).toInt();
     record.score = result.value(QStringLiteral("score")).toDouble() * kScorePercent;
     record.image = QPixmap::fromImage(result.value(QStringLiteral("image")).value<QImage>());
@@ -64,8 +67,7 @@ LocateResult toRecord(const QVariantMap &map, const Calibration &calibration)
     record.center = calibratedCentre(record.centerPix, calibration);
     record.taskTime = map.value(QStringLiteral("tasktime")).toDouble();
     record.message = QStringLiteral("run Alg success");
-    // A value that is no number is no valve either.
-    if (!(record.angle < App::kNotFoundAngle)) {
+    if (record.angle >= App::kNotFoundAngle) {
         record.name = QString::fromLatin1(ModelLib::kNoModelName);
         record.resultType = LocateValveNotFound;
     } else {

@@ -27,9 +27,10 @@ QPointF calibratedCentre(const QPointF &pixel, const Calibration &calibration);
 // - "taskCali" false: not calibrated (result type 2, "no Cali"), the engine's result unread;
 // - no "AlgoResult": no task (type 3, "no task");
 // - otherwise the task's result (message "run Alg success"): found below 361 degrees (type 0,
-//   named after "taskName") or not found (type 1, "NG"; also for an angle that is no number), with the score × 100, the pixel and
+//   named after "taskName") or not found (type 1, "NG"), with the score × 100, the pixel and
 //   calibrated centres, the error code, the run time and the result picture. Missing values
-//   read as angle 365 (not found), error 16, score 0 and centre (0, 0).
+//   read as angle 365 (not found), error 16, score 0 and centre (0, 0); so does an angle that
+//   is no finite number.
 // The first two are named "NG" with angle 361 and carry "originImage" as their picture.
 // GUI thread (the pictures become pixmaps).
 LocateResult toRecord(const QVariantMap &map, const Calibration &calibration);

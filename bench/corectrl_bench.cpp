@@ -5,6 +5,7 @@
 // for the result callback; the median and the 90th percentile of those latencies are
 // reported beside the baseline measured in the same run: recognizeFrame alone on the
 // same frame and models, the engine's share of the latency.
+#include "benchstats.h"
 #include "dllloader.h"
 #include "framerecognition.h"
 #include "icorectrl.h"
@@ -34,6 +35,8 @@
 #include <vector>
 
 namespace {
+
+using BenchStats::percentile;
 
 constexpr int kSide = 1000;
 constexpr int kLibrarySize = 21; // one more than the largest work order: calibration needs foreign hubs
@@ -148,13 +151,6 @@ double triggerToResult(Station &s)
     s.core->triggerCameras({kCamera});
     s.resultArrived.wait(lock, [&] { return s.results > before; });
     return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
-    return values[index];
 }
 
 void triggerToResultLatency(benchmark::State &state)

@@ -10,6 +10,7 @@
 // Baselines of the same run: the core-control module alone (an instance of its own with the
 // same frame and models, trigger to result callback) and a bare detection view showing the
 // frame once (fit, picture, repaint).
+#include "benchstats.h"
 #include "detectionstation.h"
 #include "dllloader.h"
 #include "hxapppaths.h"
@@ -42,6 +43,8 @@
 #include <vector>
 
 namespace {
+
+using BenchStats::percentile;
 
 constexpr int kTrainingPictures = 4;
 constexpr int kForeignPictures = 2;
@@ -110,13 +113,6 @@ double threadCpuMs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-double percentile(std::vector<double> values, double share)
-{
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(share * static_cast<double>(values.size())));
-    return values[index];
 }
 
 // The core-control module alone: an instance of its own in the station's directory, asked

@@ -498,34 +498,60 @@ TEST_F(DetectionTest, ShutdownSlotClosesTheWindowsAndSaysTheComputerKeepsRunning
 struct MatCase
 {
     QImage::Format format;
-    int channels;
+    int channels;  // 0: an empty matrix
 };
 
-TEST(DetectionPictures, QImageToMatGivesGreyAsOneChannelAndEveryOtherFormatAsBgr)
+// The colour of a matrix pixel as the picture's: grey, BGR or BGRA.
+QColor matColour(const cv::Mat &mat, int x, int y)
 {
-    for (const MatCase &c : {MatCase{QImage::Format_Grayscale8, 1}, {QImage::Format_Indexed8, 3},
-                             {QImage::Format_RGB32, 3}, {QImage::Format_ARGB32, 3},
-                             {QImage::Format_ARGB32_Premultiplied, 3}, {QImage::Format_RGB888, 3},
-                             {QImage::Format_RGB16, 3}}) {
+    switch (mat.channels()) {
+    case 1:
+        return QColor(mat.at<uchar>(y, x), mat.at<uchar>(y, x), mat.at<uchar>(y, x));
+    case 3: {
+        const cv::Vec3b bgr = mat.at<cv::Vec3b>(y, x);
+        return QColor(bgr[2], bgr[1], bgr[0]);
+    }
+    default: {
+        const cv::Vec4b bgra = mat.at<cv::Vec4b>(y, x);
+        return QColor(bgra[2], bgra[1], bgra[0], bgra[3]);
+    }
+    }
+}
+
+TEST(DetectionPictures, QImageToMatKeepsThePicturesLayoutInPixelsOfItsOwn)
+{
+    for (const MatCase &c : {MatCase{QImage::Format_Grayscale8, 1}, {QImage::Format_Indexed8, 1},
+                             {QImage::Format_RGB32, 4}, {QImage::Format_ARGB32, 4},
+                             {QImage::Format_ARGB32_Premultiplied, 4}, {QImage::Format_RGB888, 3},
+                             {QImage::Format_RGB16, 0}}) {
         SCOPED_TRACE(int(c.format));
-        QImage colour(5, 3, QImage::Format_RGB32);
-        colour.fill(QColor(200, 100, 50));
-        colour.setPixelColor(4, 2, QColor(8, 16, 24));
-        const QImage image = c.format == QImage::Format_Grayscale8 ? colour.convertToFormat(c.format)
-                                                                     : colour.convertToFormat(c.format);
+        QImage image;
+        if (c.format == QImage::Format_Indexed8) {
+            // As a grey camera delivers it: index i is grey i, so the bytes are the grey values.
+            image = QImage(5, 3, c.format);
+            QVector<QRgb> greys;
+            for (int i = 0; i < 256; ++i)
+                greys.append(qRgb(i, i, i));
+            image.setColorTable(greys);
+            image.fill(200);
+            image.setPixel(4, 2, 8);
+        } else {
+            // Colours, to tell the channels apart (grey keeps their grey values).
+            QImage colour(5, 3, QImage::Format_RGB32);
+            colour.fill(QColor(200, 100, 50));
+            colour.setPixelColor(4, 2, QColor(8, 16, 24));
+            image = colour.convertToFormat(c.format);
+        }
         const cv::Mat mat = hxMainWin::qImageToMat(image);
+        if (c.channels == 0) {
+            EXPECT_TRUE(mat.empty());
+            continue;
+        }
         ASSERT_EQ(mat.rows, 3);
         ASSERT_EQ(mat.cols, 5);
         ASSERT_EQ(mat.channels(), c.channels);
-        const QColor first = image.pixelColor(0, 0);
-        const QColor last = image.pixelColor(4, 2);
-        if (c.channels == 1) {
-            EXPECT_EQ(mat.at<uchar>(0, 0), first.red());
-            EXPECT_EQ(mat.at<uchar>(2, 4), last.red());
-        } else {
-            EXPECT_EQ(mat.at<cv::Vec3b>(0, 0), cv::Vec3b(first.blue(), first.green(), first.red()));
-            EXPECT_EQ(mat.at<cv::Vec3b>(2, 4), cv::Vec3b(last.blue(), last.green(), last.red()));
-        }
+        EXPECT_EQ(matColour(mat, 0, 0), image.pixelColor(0, 0));
+        EXPECT_EQ(matColour(mat, 4, 2), image.pixelColor(4, 2));
         EXPECT_NE(static_cast<const void *>(mat.data), static_cast<const void *>(image.constBits()))
             << "the engine gets pixels of its own";
     }

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
 #include <ostream>
 
@@ -60,10 +59,7 @@ TEST_P(LocateRecords, ResultTypeNameAngleErrorScoreAndMessage)
     const LocateResult record = LocateMap::toRecord(c.map, {0.5, 10.0, -3.0});
     EXPECT_EQ(record.resultType, c.resultType);
     EXPECT_EQ(record.name, c.name);
-    if (std::isnan(c.angle))
-        EXPECT_TRUE(std::isnan(record.angle));
-    else
-        EXPECT_EQ(record.angle, c.angle);
+    EXPECT_EQ(record.angle, c.angle);
     EXPECT_EQ(record.errorCode, c.errorCode);
     EXPECT_DOUBLE_EQ(record.score, c.score);
     EXPECT_EQ(record.message, c.message);
@@ -83,9 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "NG", 361.0, 1, 0, "run Alg success"},
         RecordCase{"no angle reads 365: not found; no error reads 16", positioningMap({{"score", 0.1}}),
                    LocateValveNotFound, "NG", 365.0, 16, 10, "run Alg success"},
-        RecordCase{"an angle that is no number is not found",
+        RecordCase{"an angle that is no number reads as a missing one: not found",
                    positioningMap({{"angle", std::numeric_limits<double>::quiet_NaN()}}), LocateValveNotFound, "NG",
-                   std::numeric_limits<double>::quiet_NaN(), 16, 0, "run Alg success"},
+                   365.0, 16, 0, "run Alg success"},
         RecordCase{"not calibrated: the result is not read",
                    [] {
                        QVariantMap map = positioningMap(kFound);
