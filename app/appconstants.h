@@ -23,6 +23,9 @@ constexpr int kDetectLogLimit = 100000;
 // The exposure file, relative to the application directory.
 constexpr char kExposureFile[] = "config/exposure.json";
 
+// The message server's port when the setting tcpServerPort is no port (outside 1..65535).
+constexpr int kDefaultServerPort = 10100;
+
 // The highest user level without the administrator functions (the operator's).
 constexpr int kOperatorLevel = 4;
 

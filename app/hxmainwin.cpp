@@ -132,6 +132,8 @@ hxMainWin::hxMainWin(QWidget *parent)
 
 hxMainWin::~hxMainWin()
 {
+    // No command of the line may reach the window while it is taken down.
+    m_tcpServer.reset();
     if (m_statusTimerId)
         killTimer(m_statusTimerId);
     if (m_flashTimerId)

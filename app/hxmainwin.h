@@ -43,6 +43,7 @@ class QCamSettingDlg;
 class QCloseEvent;
 class QDebugDlg;
 class QEvent;
+class QJsonObject;
 class QLabel;
 class QMenu;
 class QModelMgrDlg;
@@ -101,6 +102,21 @@ public:
     void on_data_send_completed(QSharedPointer<NQ_PROTOCOL_MESSAGE> pmsg);
     void on_data_recv_completed(QString client_name, QSharedPointer<NQ_PROTOCOL_MESSAGE> msg_ptr,
                                 QSharedPointer<QByteArray> pData);
+
+    // Line-control commands: what the line's control system sends and what it is sent.
+    // Acts on one received body by its "cmd": "trigerCam" triggers (onTriggerCam),
+    // "showWidget" brings the window to the front, "exitApp" quits (onQuitApplication);
+    // "heartbit", "hideWidget", any other value and an empty body do nothing.
+    void handleNetCommand(const QJsonObject &body);
+    // "triggerAck" with the detection state and the time, to every bound client.
+    void sendTriggerAck();
+    // "algRlt" with the result and its picture as base64 JPEG (empty without a picture),
+    // packed once and sent to every bound client.
+    void sendAlgResult(const LocateResult &result);
+    // The object of the JSON document in bytes; an empty object when they hold none.
+    static QJsonObject bytesToJson(const QByteArray &bytes);
+    // The indented JSON text of object.
+    static QByteArray jsonToBytes(const QJsonObject &object);
 
 signals:
     void sgTaskSendModels(int nIndex, QString strModel, double dDiameter, double dHeight);
@@ -196,9 +212,6 @@ private:
     // The status labels and the heartbeat, once a second.
     void statusTick();
     void sendHeartbeat();
-    // "triggerAck" and "algRlt" to every client of the message server; nothing without one.
-    void sendTriggerAck();
-    void sendAlgResult(const LocateResult &result);
 
     // The core-control module's callbacks (its threads may call them).
     QVariant getAlgParams(int reserved);

@@ -4,9 +4,9 @@
 #include "detectdatadb.h"
 #include "hxapplog.h"
 #include "hxfileutils.h"
+#include "jpegbytes.h"
 #include "resultdbconstants.h"
 
-#include <QBuffer>
 #include <QByteArray>
 
 namespace {
@@ -18,20 +18,6 @@ QImage thumbnailOf(const QImage &source)
     const double ratio = double(source.width()) / double(source.height());
     const int height = int(App::kThumbnailWidth / ratio);
     return source.scaled(App::kThumbnailWidth, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-}
-
-QByteArray jpegOf(const QImage &picture)
-{
-    QByteArray bytes;
-    if (picture.isNull())
-        return bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "jpg", App::kStoredPictureQuality)) {
-        qCWarning(hxAppLog) << "the result picture cannot be encoded as JPEG; the row gets none";
-        bytes.clear();
-    }
-    return bytes;
 }
 
 } // namespace
@@ -68,7 +54,7 @@ QVariantMap QSaveResult::rowOf(const Record &record)
         {QStringLiteral("correlate"), record.score},
         {QStringLiteral("detecttime"), record.runTime},
         {QStringLiteral("time"), currentDateTimeText(QLatin1String(ResultDb::kTimeFormat))},
-        {QStringLiteral("pic"), jpegOf(picture)},
+        {QStringLiteral("pic"), jpegBytes(picture, App::kStoredPictureQuality, "the result row's picture")},
     };
 }
 

@@ -5,6 +5,7 @@
 #include "hxjsonfile.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -97,6 +98,28 @@ SettingKey boolKey(const char *section, const char *key, Field field, bool keyDe
             },
             {},
             [field](Config &c) { return QJsonValue(field(c)); }};
+}
+
+// A list of names stored as an array of strings. Elements that are no strings are dropped
+// one by one, so a stray entry never empties an allow-list (which would open it).
+template <typename Field>
+SettingKey stringListKey(const char *section, const char *key, Field field)
+{
+    return {section, key, "an array of strings",
+            [field](Config &c, const QJsonValue &v) {
+                QStringList names;
+                bool allStrings = v.isArray();
+                for (const QJsonValue &element : v.toArray()) {
+                    if (element.isString())
+                        names.append(element.toString());
+                    else
+                        allStrings = false;
+                }
+                field(c) = names;
+                return allStrings;
+            },
+            {},
+            [field](Config &c) { return QJsonValue(QJsonArray::fromStringList(field(c))); }};
 }
 
 // A switch stored as 1 or 0: any non-zero number is on, everything else off.
@@ -241,6 +264,8 @@ const std::vector<SettingKey> &settingKeys()
         }(),
 
         stringKey("Network", "listenAddress", HX_FIELD(network.listenAddress), NetworkPara().listenAddress),
+        boolKey("Network", "useTls", HX_FIELD(network.useTls), NetworkPara().useTls),
+        stringListKey("Network", "clientNames", HX_FIELD(network.clientNames)),
         intKey("Network", "maxMessageBytes", HX_FIELD(network.maxMessageBytes), NetworkPara().maxMessageBytes),
         intKey("Network", "maxConnections", HX_FIELD(network.maxConnections), NetworkPara().maxConnections),
         intKey("Network", "maxTransferBytes", HX_FIELD(network.maxTransferBytes), NetworkPara().maxTransferBytes),

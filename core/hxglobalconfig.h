@@ -4,6 +4,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 
 // Algorithm parameters handed to the core-control module with every picture.
 struct AlgPara
@@ -22,6 +23,8 @@ struct AlgPara
 struct NetworkPara
 {
     QString listenAddress = QStringLiteral("*");        // message server
+    bool useTls = false;                                 // message server over TLS (tlsCertificate, tlsKey)
+    QStringList clientNames;                             // message server: the only names that bind; empty = any
     int maxMessageBytes = 104857600;                     // largest inbound message body, bytes
     int maxConnections = 256;                            // message-server connections at once
     int maxTransferBytes = 104857600;                    // largest data-channel block, bytes

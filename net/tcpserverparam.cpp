@@ -5,6 +5,8 @@ TcpServerParam TcpServerParam::fromSettings(const NetworkPara &network, quint16 
     TcpServerParam param;
     param.host = network.listenAddress;
     param.port = port;
+    param.useSsl = network.useTls;
+    param.clientNames = network.clientNames;
     param.network = network;
     return param;
 }

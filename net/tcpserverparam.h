@@ -15,9 +15,10 @@ struct TcpServerParam
     bool useSsl = false;        // serve sessions over TLS; without a usable certificate and key nothing listens
     QStringList clientNames;    // known clients: when not empty, only these names can bind
     // Limits, TLS files and time-outs of the settings' Network section; its listen
-    // addresses are not read here (host is).
+    // address, TLS switch and client names are not read here (host, useSsl, clientNames are).
     NetworkPara network;
 
-    // The record for port with the listen address and limits of the settings' Network section.
+    // The record for port with the listen address, TLS switch, client names and limits of
+    // the settings' Network section.
     static TcpServerParam fromSettings(const NetworkPara &network, quint16 port);
 };

@@ -27,7 +27,6 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTextEdit>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QToolBar>
 #include <QToolButton>
@@ -152,18 +151,6 @@ protected:
         for (int row = 0; row < model->rowCount(); ++row)
             rows.append(model->index(row, 0).data().toString());
         return rows;
-    }
-
-    // Runs the host's event loop until the station ends it; false when it did not within `ms`.
-    static bool eventLoopEnds(int ms)
-    {
-        bool timedOut = false;
-        QTimer::singleShot(ms, QCoreApplication::instance(), [&timedOut] {
-            timedOut = true;
-            QCoreApplication::quit();
-        });
-        QCoreApplication::exec();
-        return !timedOut;
     }
 
     TempAppDir appDir;

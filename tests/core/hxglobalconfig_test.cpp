@@ -3,6 +3,7 @@
 #include "qtmessageguard.h"
 #include "tempappdir.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
@@ -73,6 +74,8 @@ TEST_F(GlobalConfigTest, NoFileGivesTheSectionAbsentValues)
     EXPECT_EQ(config.AutoDelTime, 0);
     EXPECT_EQ(config.AutoDel_days, 3650);
     EXPECT_EQ(config.network.listenAddress, QStringLiteral("*"));
+    EXPECT_FALSE(config.network.useTls);
+    EXPECT_TRUE(config.network.clientNames.isEmpty());
     EXPECT_EQ(config.network.maxMessageBytes, 104857600);
     EXPECT_EQ(config.network.tlsKey, QStringLiteral(":/hxssl.key"));
     EXPECT_EQ(config.network.sessionQueueMaxMessages, 1000);
@@ -144,6 +147,11 @@ TEST_F(GlobalConfigTest, StoredValuesOfTheWrongTypeReadAsDefaults)
              EXPECT_FLOAT_EQ(c.b, 0.5f);
          }},
         {"title as number", {{"systitle", 3}}, [](auto &c) { EXPECT_EQ(c.systitle, QObject::tr("轮毂识别系统")); }},
+        {"TLS as number", {{"Network", QJsonObject{{"useTls", 1}}}}, [](auto &c) { EXPECT_FALSE(c.network.useTls); }},
+        {"client names as one string", {{"Network", QJsonObject{{"clientNames", "plc"}}}},
+         [](auto &c) { EXPECT_TRUE(c.network.clientNames.isEmpty()); }},
+        {"a stray client name keeps the others", {{"Network", QJsonObject{{"clientNames", QJsonArray{"plc", 7, "mes"}}}}},
+         [](auto &c) { EXPECT_EQ(c.network.clientNames, (QStringList{"plc", "mes"})); }},
     };
     for (const StoredValueCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +226,8 @@ TEST_F(GlobalConfigTest, SavedSettingsLoadBackUnchanged)
     config.network.maxConnections = 8;
     config.network.maxConnectionsPerPeer = 4;
     config.network.bindTimeoutMs = 2500;
+    config.network.useTls = true;
+    config.network.clientNames = QStringList{"plc", "线控"};
     ASSERT_TRUE(config.saveSystemConfig());
     ASSERT_TRUE(config.saveDetectConfig());
 
@@ -238,6 +248,8 @@ TEST_F(GlobalConfigTest, SavedSettingsLoadBackUnchanged)
     EXPECT_EQ(reloaded.network.maxConnections, 8);
     EXPECT_EQ(reloaded.network.maxConnectionsPerPeer, 4);
     EXPECT_EQ(reloaded.network.bindTimeoutMs, 2500);
+    EXPECT_TRUE(reloaded.network.useTls);
+    EXPECT_EQ(reloaded.network.clientNames, (QStringList{"plc", "线控"}));
     EXPECT_EQ(reloaded.network.webSocketMaxMessageBytes, 16 * 1024 * 1024);
 }
 

@@ -63,3 +63,14 @@ void WidgetTest::whenModalShown(std::function<void(QWidget &)> answer)
     });
     poll->start(kModalPollMs);
 }
+
+bool WidgetTest::eventLoopEnds(int ms)
+{
+    bool timedOut = false;
+    QTimer::singleShot(ms, QCoreApplication::instance(), [&timedOut] {
+        timedOut = true;
+        QCoreApplication::quit();
+    });
+    QCoreApplication::exec();
+    return !timedOut;
+}

@@ -28,4 +28,7 @@ protected:
     // shown (the caller then starts it, with exec()), calls `answer` with it. Gives up silently
     // after a generous time-out, so a modal window that never comes does not hang the test.
     static void whenModalShown(std::function<void(QWidget &)> answer);
+    // Runs the application's event loop, as a host does, until something quits it; false when
+    // nothing did within `ms` milliseconds (the loop is then ended by the time-out).
+    static bool eventLoopEnds(int ms);
 };
