@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds what is missing and starts the station on a demo application directory:
-#   scripts/run.sh
+#   scripts/run.sh              the station, until it is closed or Ctrl+C
+#   scripts/run.sh --demo N     headless: N detections triggered over the line protocol
+#                               (tools/linedemo.py with tools/lineclient.py), each result
+#                               printed, then "exitApp"; the station's exit status
 # The demo directory, build/demo, is made on first use: the host, the station library and
 # the modules linked in from the build's station folder, a small model library of
 # synthetic hubs with their trained comparison models, a work order in use listing them,
@@ -9,6 +12,18 @@
 # Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) the station runs on the
 # offscreen platform.
 set -euo pipefail
+
+demo_triggers=""
+case "${1:-}" in
+  "") ;;
+  --demo)
+    demo_triggers="${2:-}"
+    if ! [[ "$demo_triggers" =~ ^[1-9][0-9]*$ ]] || [ $# -ne 2 ]; then
+      echo "usage: $0 [--demo N]   (N: detections to trigger, 1 or more)" >&2
+      exit 2
+    fi ;;
+  *) echo "usage: $0 [--demo N]" >&2; exit 2 ;;
+esac
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir="$root/build"
@@ -42,6 +57,20 @@ settings["tcpServerPort"] = port
 with open(path, "w", encoding="utf-8") as f:
     json.dump(settings, f, ensure_ascii=False, indent=4)
 PY
+
+if [ -n "$demo_triggers" ]; then
+  export QT_QPA_PLATFORM=offscreen
+  "$demo_dir/hxhost" --app-dir "$demo_dir" &
+  host=$!
+  if ! python3 "$root/tools/linedemo.py" --port "$port" --triggers "$demo_triggers"; then
+    kill "$host" 2>/dev/null || true
+    wait "$host" || true
+    exit 1
+  fi
+  status=0
+  wait "$host" || status=$?
+  exit "$status"
+fi
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen

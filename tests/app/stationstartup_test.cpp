@@ -1,6 +1,7 @@
 // The whole station as the host starts it: application directories laid out from the build's
 // station folder (the host's station library and the stand-in modules) over a demo library of
 // synthetic hubs, made once for the test binary.
+#include "demostation.h"
 #include "hxglobalconfig.h"
 #include "hxmain.h"
 #include "imainwidget.h"
@@ -11,13 +12,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QColor>
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTableView>
@@ -30,36 +26,14 @@ namespace {
 // Generous: the machine is shared, and the sanitizers slow everything down.
 constexpr int kWaitMs = 300000;
 
-// The demo directory the tests copy. The ctest fixture makes it once for every test; a
-// test binary run by hand makes it when it is missing.
-QString demoSeed()
-{
-    const QString seed = QStringLiteral(HX_TEST_DEMO_SEED);
-    // The positioning tasks are the maker's last step.
-    if (!QFile::exists(seed + QStringLiteral("/config/tasks.json"))) {
-        QDir(seed).removeRecursively();
-        QProcess maker;
-        maker.start(QStringLiteral(HX_TEST_DEMO_MAKER), {QStringLiteral("--out"), seed});
-        const bool finished = maker.waitForFinished(kWaitMs);
-        EXPECT_TRUE(finished && maker.exitCode() == 0) << maker.readAllStandardError().toStdString();
-    }
-    return seed;
-}
-
 class StationStartup : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        copyTree(demoSeed(), appDir.path());
-        // The station folder's entries (programs, modules, translation folders), linked in as
-        // the deployed files.
-        const QDir stationFolder(QStringLiteral(HX_TEST_STATION_DIR));
-        for (const QFileInfo &entry : stationFolder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            const QString target = entry.isSymLink() ? entry.symLinkTarget() : entry.absoluteFilePath();
-            ASSERT_TRUE(QFile::link(target, appDir.filePath(entry.fileName())))
-                << entry.fileName().toStdString();
-        }
+        const DemoStation demo(QStringLiteral(HX_TEST_DEMO_SEED), QStringLiteral(HX_TEST_DEMO_MAKER),
+                               QStringLiteral(HX_TEST_STATION_DIR));
+        ASSERT_TRUE(demo.layOut(appDir.path()));
         hxGlobalConfig::instance()->runState = false;
     }
 
@@ -67,17 +41,6 @@ protected:
     {
         MainWidget_Delete(station);
         station = nullptr;
-    }
-
-    static void copyTree(const QString &from, const QString &to)
-    {
-        QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString file = files.next();
-            const QString target = to + file.mid(from.size());
-            QDir().mkpath(QFileInfo(target).path());
-            ASSERT_TRUE(QFile::copy(file, target)) << target.toStdString();
-        }
     }
 
     hxMainWin &start()

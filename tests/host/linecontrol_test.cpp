@@ -1,0 +1,248 @@
+// The whole station over the line protocol: the host program started on an application
+// directory laid out the way scripts/run.sh lays out its demo (the stand-in modules linked
+// in beside trained synthetic hub models, a work order, a virtual camera and calibrated
+// positioning tasks), driven by tools/lineclient.py as the line's control system would drive it.
+#include "demostation.h"
+#include "resultdbconstants.h"
+#include "sqliteprobe.h"
+#include "valvehubs.h"
+
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// Generous: the station starts, loads its models and recognises on a shared machine, maybe
+// under the sanitizers.
+constexpr int kStartMs = 180000;
+constexpr int kResultMs = 120000;
+
+// What the demo's camera pictures show (config/demo-truth.json).
+struct Truth
+{
+    QString file;
+    QString model;
+    double valveAngle = 0;
+    QPointF valveCentre;
+};
+
+// tools/lineclient.py as a child process: one JSON object per line in, one per line out.
+class LineClient
+{
+public:
+    LineClient(quint16 port, const QString &name)
+    {
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral(HX_TEST_SRCDIR "/../../tools/lineclient.py"), QStringLiteral("--port"),
+                         QString::number(port), QStringLiteral("--name"), name, QStringLiteral("--heartbeat-interval"),
+                         QStringLiteral("0.5")});
+    }
+    ~LineClient()
+    {
+        m_process.closeWriteChannel();
+        m_process.kill();
+        m_process.waitForFinished();
+    }
+
+    bool started() { return m_process.waitForStarted(); }
+    void send(const QJsonObject &body)
+    {
+        m_process.write(QJsonDocument(body).toJson(QJsonDocument::Compact) + '\n');
+        m_process.waitForBytesWritten();
+    }
+    // The messages whose "cmd" is `command`, in arrival order.
+    QList<QJsonObject> received(const QString &command) const
+    {
+        QList<QJsonObject> bodies;
+        for (const QJsonObject &body : m_messages) {
+            if (body.value(QStringLiteral("cmd")).toString() == command)
+                bodies.append(body);
+        }
+        return bodies;
+    }
+    bool waitForCount(const QString &command, int count, int ms)
+    {
+        return waitFor([&] { return received(command).size() >= count; }, ms);
+    }
+    bool waitForRunning(int ms)
+    {
+        return waitFor(
+            [this] {
+                const QList<QJsonObject> beats = received(QStringLiteral("heartbit"));
+                return !beats.isEmpty() && beats.last().value(QStringLiteral("runState")).toBool();
+            },
+            ms);
+    }
+    bool waitForEnd(int ms) { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms); }
+    QString complaints() { return QString::fromUtf8(m_process.readAllStandardError()); }
+
+private:
+    // Gives up early once the client has ended: nothing more can arrive then.
+    template <typename Condition>
+    bool waitFor(Condition condition, int ms)
+    {
+        const bool timedOut = !QTest::qWaitFor([&] { return condition() || m_process.state() == QProcess::NotRunning; }, ms);
+        readLines();
+        return !timedOut && condition();
+    }
+
+    void readLines()
+    {
+        while (m_process.canReadLine())
+            m_messages.append(QJsonDocument::fromJson(m_process.readLine()).object());
+    }
+
+    QProcess m_process;
+    QList<QJsonObject> m_messages;
+};
+
+quint16 freePort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost);
+    return probe.serverPort();
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool writeJson(const QString &path, const QJsonObject &object)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(QJsonDocument(object).toJson()) > 0;
+}
+
+class LineControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const DemoStation demo(QStringLiteral(HX_TEST_DEMO_SEED), QStringLiteral(HX_TEST_DEMO_MAKER),
+                               QStringLiteral(HX_TEST_STATION_DIR));
+        ASSERT_TRUE(demo.layOut(appDir.path()));
+        for (const QJsonValue &picture : readJson(appDir.filePath("config/demo-truth.json")).value("pictures").toArray()) {
+            const QJsonObject p = picture.toObject();
+            const QJsonArray centre = p.value("valveCentre").toArray();
+            truths.append({p.value("file").toString(), p.value("model").toString(), p.value("valveAngle").toDouble(),
+                           QPointF(centre.at(0).toDouble(), centre.at(1).toDouble())});
+        }
+        ASSERT_FALSE(truths.isEmpty());
+    }
+
+    void TearDown() override
+    {
+        if (host.state() != QProcess::NotRunning) {
+            host.kill();
+            host.waitForFinished();
+        }
+    }
+
+    // The demo's settings with the free port and `changes` (whole sections) on top.
+    void writeSettings(const QJsonObject &changes)
+    {
+        QJsonObject settings = readJson(appDir.filePath("user/selfdefine.json"));
+        settings.insert("tcpServerPort", port);
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            settings.insert(it.key(), it.value());
+        ASSERT_TRUE(writeJson(appDir.filePath("user/selfdefine.json"), settings));
+    }
+
+    // Starts the host on the demo's settings with the free port and `changes` on top. The
+    // host inherits this process's environment: the offscreen platform and, in the
+    // sanitizer run, the sanitizers' options.
+    void startHost(const QJsonObject &changes = {})
+    {
+        writeSettings(changes);
+        host.setProcessChannelMode(QProcess::MergedChannels);
+        host.start(appDir.filePath("hxhost"), {QStringLiteral("--app-dir"), appDir.path()});
+        ASSERT_TRUE(host.waitForStarted(kStartMs));
+    }
+
+    // Waits until the host accepts connections: a line client gives up on a refused one.
+    bool hostListens()
+    {
+        return QTest::qWaitFor(
+            [this] {
+                QTcpSocket probe;
+                probe.connectToHost(QHostAddress::LocalHost, port);
+                return probe.waitForConnected(1000) || host.state() == QProcess::NotRunning;
+            },
+            kStartMs)
+               && host.state() == QProcess::Running;
+    }
+
+    // Everything the host has written, for a failure message.
+    std::string hostOutput()
+    {
+        m_hostOutput += host.readAll();
+        return m_hostOutput.toStdString();
+    }
+
+    bool hostEndsWithStatusZero()
+    {
+        // The event loop keeps running meanwhile, so the line clients go on reading.
+        return QTest::qWaitFor([this] { return host.state() == QProcess::NotRunning; }, kStartMs)
+               && host.exitStatus() == QProcess::NormalExit && host.exitCode() == 0;
+    }
+
+    QTemporaryDir appDir;
+    quint16 port = freePort();
+    QProcess host;
+    QList<Truth> truths;
+    QByteArray m_hostOutput;
+};
+
+TEST_F(LineControlTest, TwoClientsBindAndExitAppEndsTheHost)
+{
+    startHost();
+    ASSERT_TRUE(hostListens()) << hostOutput();
+    LineClient line(port, QStringLiteral("line"));
+    LineClient mes(port, QStringLiteral("mes"));
+    ASSERT_TRUE(line.started() && mes.started());
+    ASSERT_TRUE(line.waitForRunning(kStartMs)) << hostOutput() << line.complaints().toStdString();
+    ASSERT_TRUE(mes.waitForCount("heartbit", 1, kStartMs)) << mes.complaints().toStdString();
+
+    mes.send({{"cmd", "exitApp"}});
+    EXPECT_TRUE(hostEndsWithStatusZero()) << hostOutput();
+    EXPECT_TRUE(line.waitForEnd(kResultMs)) << "the connection ends with the station";
+}
+
+TEST_F(LineControlTest, WithKnownClientNamesAnUnknownNameIsRefused)
+{
+    startHost({{"Network", QJsonObject{{"clientNames", QJsonArray{"line"}}, {"bindTimeoutMs", 1000}}}});
+    ASSERT_TRUE(hostListens()) << hostOutput();
+    LineClient line(port, QStringLiteral("line"));
+    LineClient intruder(port, QStringLiteral("intruder"));
+    ASSERT_TRUE(line.started() && intruder.started());
+    ASSERT_TRUE(line.waitForCount("heartbit", 1, kStartMs)) << hostOutput() << line.complaints().toStdString();
+
+    intruder.send({{"cmd", "exitApp"}});
+    EXPECT_TRUE(intruder.waitForEnd(kResultMs)) << "the station closes a connection that cannot bind";
+    EXPECT_TRUE(intruder.received("heartbit").isEmpty());
+    EXPECT_EQ(host.state(), QProcess::Running) << "its exitApp was dropped";
+
+    line.send({{"cmd", "exitApp"}});
+    EXPECT_TRUE(hostEndsWithStatusZero()) << hostOutput();
+}
+
+} // namespace
