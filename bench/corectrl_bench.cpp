@@ -44,20 +44,6 @@ constexpr int kTrainingPictures = 2;
 constexpr int kTriggers = 25;
 constexpr char kCamera[] = "BENCH-CAM";
 
-// Hub k of the library: a spoke count of 4 to 10, each straight, tapered and split,
-// with four or five lug holes, so every model has a threshold against the others.
-SyntheticHubParams libraryHub(int k)
-{
-    SyntheticHubParams hub;
-    hub.spokeCount = 4 + k / 3;
-    hub.spokeShape = k % 3 == 0 ? SpokeShape::Straight : k % 3 == 1 ? SpokeShape::Tapered : SpokeShape::Split;
-    // Narrow enough that the spokes never close the gaps between them on the hub disc.
-    hub.spokeWidth = std::min(30.0f, 1.8f * hub.hubRadius / static_cast<float>(hub.spokeCount));
-    hub.lugHoleCount = k % 2 == 0 ? 5 : 4;
-    hub.lugPhaseDeg = 10.0f * static_cast<float>(k);
-    return resizedTo(hub, kSide);
-}
-
 // The application directory with the module and a camera playing one picture of hub 0,
 // the library's entries and the module's instance, made once.
 struct Station
@@ -83,8 +69,8 @@ Station &station()
         auto *s = new Station;
         std::vector<std::vector<cv::Mat>> pictures;
         for (int k = 0; k < kLibrarySize; ++k)
-            pictures.push_back(hubPictures(libraryHub(k), kTrainingPictures, 400 + static_cast<uint64_t>(k)));
-        s->frame = hubPictures(libraryHub(0), 1, 4242).front();
+            pictures.push_back(hubPictures(libraryHub(k, kSide), kTrainingPictures, 400 + static_cast<uint64_t>(k)));
+        s->frame = hubPictures(libraryHub(0, kSide), 1, 4242).front();
         std::vector<std::unique_ptr<ImageCompareModel>> models(kLibrarySize);
         std::atomic<size_t> next{0};
         std::vector<std::thread> trainers;

@@ -2,6 +2,7 @@
 
 #include "imagecomparemodel.h"
 
+#include <algorithm>
 #include <cfloat>
 
 namespace {
@@ -37,6 +38,18 @@ std::vector<HubModelRecipe> sixHubModels(int side)
     return {recipe("five-straight", fiveStraight, side), recipe("six-straight", sixStraight, side),
             recipe("five-tapered", fiveTapered, side),   recipe("five-narrow", fiveNarrow, side),
             recipe("five-four-lugs", fiveFourLugs, side), recipe("seven-split", sevenSplit, side)};
+}
+
+SyntheticHubParams libraryHub(int index, int side)
+{
+    SyntheticHubParams hub;
+    hub.spokeCount = 4 + index / 3;
+    hub.spokeShape = index % 3 == 0 ? SpokeShape::Straight : index % 3 == 1 ? SpokeShape::Tapered : SpokeShape::Split;
+    // Narrow enough that the spokes never close the gaps between them on the hub disc.
+    hub.spokeWidth = std::min(30.0f, 1.8f * hub.hubRadius / static_cast<float>(hub.spokeCount));
+    hub.lugHoleCount = index % 2 == 0 ? 5 : 4;
+    hub.lugPhaseDeg = 10.0f * static_cast<float>(index);
+    return side == kGeneratorSide ? hub : resizedTo(hub, side);
 }
 
 std::vector<cv::Mat> hubPictures(const SyntheticHubParams &model, int count, uint64_t seed)

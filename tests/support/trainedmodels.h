@@ -26,6 +26,11 @@ struct HubModelRecipe
 // The six hub models drawn on pictures of side `side`.
 std::vector<HubModelRecipe> sixHubModels(int side);
 
+// Hub `index` (0 or more) of a library of any size, on pictures of side `side`: spoke
+// counts of 4 to 10, each straight, tapered and split, with four or five lug holes, so
+// every model of a library of up to 21 has a threshold against the others.
+SyntheticHubParams libraryHub(int index, int side);
+
 // `count` pictures of one hub model, each at a random rotation with random
 // disturbances drawn from `seed` (equal seeds give equal pictures).
 std::vector<cv::Mat> hubPictures(const SyntheticHubParams &model, int count, uint64_t seed);

@@ -53,10 +53,15 @@ DemoAppDir::DemoAppDir(QString folder, Options options)
     : m_folder(std::move(folder))
     , m_options(options)
 {
-    for (const HubModelRecipe &recipe : sixHubModels(m_options.side)) {
-        for (const char *name : kModels) {
-            if (recipe.name == name)
-                m_hubs.push_back({recipe.name, recipe.params});
+    for (int k = 0; k < m_options.libraryModels; ++k)
+        m_hubs.push_back({QStringLiteral("hub-%1").arg(k + 1, 2, 10, QLatin1Char('0')).toStdString(),
+                          libraryHub(k, m_options.side)});
+    if (m_hubs.empty()) {
+        for (const HubModelRecipe &recipe : sixHubModels(m_options.side)) {
+            for (const char *name : kModels) {
+                if (recipe.name == name)
+                    m_hubs.push_back({recipe.name, recipe.params});
+            }
         }
     }
     cv::RNG rng(kTrainingSeed);

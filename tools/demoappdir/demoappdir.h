@@ -28,6 +28,9 @@ public:
         int side = 440;          // picture side, pixels
         int trainingPictures = 6; // per model
         int cameraPictures = 2;   // per model
+        // 0: the three demo models; N: instead, N hubs of the synthetic library named
+        // "hub-01", "hub-02", ... (the benchmarks' larger libraries).
+        int libraryModels = 0;
     };
 
     DemoAppDir(QString folder, Options options);

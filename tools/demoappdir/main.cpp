@@ -1,5 +1,6 @@
 // Makes a demo application directory of the station from synthetic hubs:
-//   hxdemoappdir --out <folder> [--port <port>] [--side <pixels>]
+//   hxdemoappdir --out <folder> [--port <port>] [--side <pixels>] [--models <count>]
+// --models makes a library of that many synthetic hubs in place of the three demo models.
 // The folder is made when missing and should be empty. The modules and programs are not
 // put in: scripts/run.sh and the tests link them in from the build's station folder.
 #include "demoappdir.h"
@@ -22,7 +23,10 @@ int main(int argc, char **argv)
                                   QStringLiteral("port"), QStringLiteral("10100"));
     const QCommandLineOption side(QStringLiteral("side"), QStringLiteral("The pictures' side in pixels."),
                                   QStringLiteral("pixels"), QStringLiteral("440"));
-    parser.addOptions({out, port, side});
+    const QCommandLineOption models(QStringLiteral("models"),
+                                    QStringLiteral("Library hubs in place of the three demo models."),
+                                    QStringLiteral("count"), QStringLiteral("0"));
+    parser.addOptions({out, port, side, models});
     parser.process(app);
 
     DemoAppDir::Options options;
@@ -30,8 +34,12 @@ int main(int argc, char **argv)
     bool sideOk = false;
     options.port = parser.value(port).toInt(&portOk);
     options.side = parser.value(side).toInt(&sideOk);
-    if (!parser.isSet(out) || !portOk || options.port < 1 || options.port > 65535 || !sideOk || options.side < 300) {
-        std::fprintf(stderr, "usage: hxdemoappdir --out <folder> [--port 1..65535] [--side 300 or more]\n");
+    bool modelsOk = false;
+    options.libraryModels = parser.value(models).toInt(&modelsOk);
+    if (!parser.isSet(out) || !portOk || options.port < 1 || options.port > 65535 || !sideOk || options.side < 300
+        || !modelsOk || options.libraryModels < 0) {
+        std::fprintf(stderr, "usage: hxdemoappdir --out <folder> [--port 1..65535] [--side 300 or more] "
+                             "[--models 0 or more]\n");
         return 2;
     }
     const QString folder = QDir(parser.value(out)).absolutePath();
