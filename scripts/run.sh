@@ -60,7 +60,8 @@ PY
 
 if [ -n "$demo_triggers" ]; then
   export QT_QPA_PLATFORM=offscreen
-  "$demo_dir/hxhost" --app-dir "$demo_dir" &
+  echo "The station runs headless on port $port; its own messages go to $demo_dir/hxhost.log."
+  "$demo_dir/hxhost" --app-dir "$demo_dir" > "$demo_dir/hxhost.log" 2>&1 &
   host=$!
   if ! python3 "$root/tools/linedemo.py" --port "$port" --triggers "$demo_triggers"; then
     kill "$host" 2>/dev/null || true

@@ -12,13 +12,14 @@ import argparse
 import json
 import os
 import queue
+import socket
 import subprocess
 import sys
 import threading
 import time
 
 RESULT_TYPES = {0: "found", 1: "valve not found", 2: "model not calibrated", 3: "no task", 4: "no model"}
-# Seconds between attempts to connect while the station is still starting.
+# Seconds between looks at the port while the station is still starting.
 RETRY_SECONDS = 0.5
 
 
@@ -29,7 +30,8 @@ class Line:
         tool = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lineclient.py")
         self.process = subprocess.Popen(
             [sys.executable, tool, "--port", str(port), "--name", name],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, encoding="utf-8", bufsize=1)
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, encoding="utf-8",
+            bufsize=1)
         self.messages = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -61,27 +63,29 @@ class Line:
                 return message
 
     def close(self):
+        """Ends the client; what it complained about."""
         try:
             self.process.stdin.close()
         except OSError:
             pass
         self.process.terminate()
         self.process.wait()
+        return self.process.stderr.read()
 
 
 def is_command(name):
     return lambda message: message.get("cmd") == name
 
 
-def connect(port, name, deadline):
-    """A line client that has received its first message, retried while the station starts."""
+def station_listens(port, deadline):
+    """Waits until the station accepts connections: lineclient.py gives up on a refused one."""
     while time.monotonic() < deadline:
-        line = Line(port, name)
-        if line.wait_for(lambda message: True, deadline) is not None:
-            return line
-        line.close()
-        time.sleep(RETRY_SECONDS)
-    return None
+        try:
+            socket.create_connection(("127.0.0.1", port), timeout=1).close()
+            return True
+        except OSError:
+            time.sleep(RETRY_SECONDS)
+    return False
 
 
 def describe(number, result):
@@ -102,10 +106,11 @@ def main():
     if args.triggers < 1:
         parser.error("--triggers must be 1 or more")
 
-    line = connect(args.port, args.name, time.monotonic() + args.timeout)
-    if line is None:
+    if not station_listens(args.port, time.monotonic() + args.timeout):
         print("linedemo: no station answered on port %d" % args.port, file=sys.stderr)
         return 1
+    line = Line(args.port, args.name)
+    succeeded = False
     try:
         running = lambda message: message.get("cmd") == "heartbit" and message.get("runState") is True
         if line.wait_for(running, time.monotonic() + args.timeout) is None:
@@ -121,9 +126,13 @@ def main():
         line.send({"cmd": "exitApp"})
         # The station closes the connection as it ends, which ends the client.
         line.wait_for(lambda message: False, time.monotonic() + args.timeout)
+        succeeded = True
         return 0
     finally:
-        line.close()
+        complaints = line.close()
+        # The client's own lines matter only when something went wrong.
+        if not succeeded and complaints:
+            print(complaints, end="", file=sys.stderr)
 
 
 if __name__ == "__main__":

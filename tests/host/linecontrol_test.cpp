@@ -7,6 +7,8 @@
 #include "sqliteprobe.h"
 #include "valvehubs.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QJsonArray>
@@ -39,6 +41,15 @@ struct Truth
     double valveAngle = 0;
     QPointF valveCentre;
 };
+
+// Calibration written for the station: the located centre in millimetres, so a centre that
+// skipped the calibration cannot pass.
+constexpr double kScale = 0.5;
+constexpr double kOffsetX = 10.0;
+constexpr double kOffsetY = -3.0;
+// The engine locates the valve hole within a few pixels of the drawn one.
+constexpr double kCentrePixels = 3.0;
+constexpr double kAngleDegrees = 1.0;
 
 // tools/lineclient.py as a child process: one JSON object per line in, one per line out.
 class LineClient
@@ -212,9 +223,30 @@ protected:
     QByteArray m_hostOutput;
 };
 
-TEST_F(LineControlTest, TwoClientsBindAndExitAppEndsTheHost)
+// The archive's files below Data, as "<Good|Error>/<Source|Target|ValueImg>/<model>" → count.
+QMap<QString, int> archivedFiles(const QString &appDir)
 {
-    startHost();
+    QMap<QString, int> counts;
+    const QString root = appDir + QStringLiteral("/Data/");
+    QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        // <day>/<branch>/<kind>/<model>/<file>
+        const QStringList parts = files.next().mid(root.size()).split(QLatin1Char('/'));
+        counts[parts.mid(1, parts.size() - 2).join(QLatin1Char('/'))] += 1;
+    }
+    return counts;
+}
+
+TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitAppEndsTheHost)
+{
+    {
+        QSettings calibration(appDir.filePath("user/standparam.ini"), QSettings::IniFormat);
+        calibration.setValue("scale", kScale);
+        calibration.setValue("pointXoffset", kOffsetX);
+        calibration.setValue("pointYoffset", kOffsetY);
+    }
+    startHost({{"DetectImage",
+                QJsonObject{{"saveSrcOKImg", true}, {"saveCutOKImg", true}, {"saveSrcOKImg_value", true}}}});
     ASSERT_TRUE(hostListens()) << hostOutput();
     LineClient line(port, QStringLiteral("line"));
     LineClient mes(port, QStringLiteral("mes"));
@@ -222,9 +254,54 @@ TEST_F(LineControlTest, TwoClientsBindAndExitAppEndsTheHost)
     ASSERT_TRUE(line.waitForRunning(kStartMs)) << hostOutput() << line.complaints().toStdString();
     ASSERT_TRUE(mes.waitForCount("heartbit", 1, kStartMs)) << mes.complaints().toStdString();
 
+    for (int k = 0; k < truths.size(); ++k) {
+        const Truth &truth = truths.at(k);
+        SCOPED_TRACE(truth.file.toStdString());
+        line.send({{"cmd", "trigerCam"}});
+        ASSERT_TRUE(line.waitForCount("algRlt", k + 1, kResultMs)) << hostOutput();
+        ASSERT_TRUE(line.waitForCount("triggerAck", k + 1, kResultMs));
+
+        const QJsonObject ack = line.received("triggerAck").at(k);
+        EXPECT_EQ(ack.value("deviceName"), QJsonValue("A"));
+        EXPECT_EQ(ack.value("runState"), QJsonValue(true));
+
+        const QJsonObject result = line.received("algRlt").at(k);
+        EXPECT_EQ(result.value("modeName").toString(), truth.model);
+        EXPECT_EQ(result.value("resultType"), QJsonValue(0));
+        EXPECT_LE(angleDifference(result.value("angle").toDouble(), truth.valveAngle), kAngleDegrees)
+            << result.value("angle").toDouble() << " against " << truth.valveAngle;
+        // The calibrated centre: scaled and shifted, then cut to whole numbers.
+        EXPECT_NEAR(result.value("center_x").toDouble(), kScale * truth.valveCentre.x() + kOffsetX,
+                    kScale * kCentrePixels + 1);
+        EXPECT_NEAR(result.value("center_y").toDouble(), kScale * truth.valveCentre.y() + kOffsetY,
+                    kScale * kCentrePixels + 1);
+        EXPECT_EQ(result.value("center_x").toDouble(), std::trunc(result.value("center_x").toDouble()));
+        QImage picture;
+        EXPECT_TRUE(picture.loadFromData(
+            QByteArray::fromBase64(result.value("imageData_base64").toString().toLatin1()), "JPEG"));
+        EXPECT_FALSE(picture.isNull());
+        EXPECT_TRUE(result.value("imagePath").toString().endsWith(".jpeg")) << result.value("imagePath").toString().toStdString();
+    }
+    // The other client got every acknowledgement and the very same results.
+    ASSERT_TRUE(mes.waitForCount("algRlt", truths.size(), kResultMs));
+    ASSERT_TRUE(mes.waitForCount("triggerAck", truths.size(), kResultMs));
+    EXPECT_EQ(mes.received("algRlt"), line.received("algRlt"));
+
     mes.send({{"cmd", "exitApp"}});
     EXPECT_TRUE(hostEndsWithStatusZero()) << hostOutput();
     EXPECT_TRUE(line.waitForEnd(kResultMs)) << "the connection ends with the station";
+
+    const SqliteProbe db(appDir.filePath(ResultDb::kFileName));
+    EXPECT_EQ(db.count(ResultDb::kRecognitionTable), truths.size());
+    EXPECT_EQ(db.count(ResultDb::kPositioningTable), truths.size());
+    QMap<QString, int> expected;
+    for (const Truth &truth : qAsConst(truths)) {
+        for (const char *kind : {"Good/Source/", "Good/Target/", "Good/ValueImg/"})
+            expected[QLatin1String(kind) + truth.model] += 1;
+    }
+    EXPECT_EQ(archivedFiles(appDir.path()), expected);
+    for (const QJsonObject &result : line.received("algRlt"))
+        EXPECT_TRUE(QFile::exists(result.value("imagePath").toString())) << result.value("imagePath").toString().toStdString();
 }
 
 TEST_F(LineControlTest, WithKnownClientNamesAnUnknownNameIsRefused)
