@@ -20,6 +20,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QTcpSocket>
+#include <QTextBrowser>
 #include <QTest>
 
 #include <memory>
@@ -210,16 +211,17 @@ TEST_F(MainWinCommandsTest, OtherCommandsAndBodiesChangeNothingAndAreNotAnswered
     win.sendAlgResult(marker);
     ASSERT_TRUE(QTest::qWaitFor([plc] { return !received(*plc, "algRlt").isEmpty(); }, kWaitMs));
     EXPECT_EQ(received(*plc, "heartbit").size() + 1, plc->bodies().size());
+    EXPECT_TRUE(modules.journal().filter(QStringLiteral("triggerCameras")).isEmpty());
 }
 
-TEST_F(MainWinCommandsTest, TriggerAckGoesToEveryClientWithTheDetectionState)
+TEST_F(MainWinCommandsTest, TrigerCamTriggersTheCamerasAndEveryClientGetsTheAcknowledgement)
 {
-    hxMainWin &win = start();
+    start();
     FrameClient *plc = bindClient(QStringLiteral("plc"));
     FrameClient *mes = bindClient(QStringLiteral("mes"));
     hxGlobalConfig::instance()->runState = true;
 
-    win.sendTriggerAck();
+    plc->send({{"cmd", "trigerCam"}});
     for (FrameClient *client : {plc, mes}) {
         ASSERT_TRUE(QTest::qWaitFor([client] { return !received(*client, "triggerAck").isEmpty(); }, kWaitMs));
         const QJsonObject ack = received(*client, "triggerAck").first();
@@ -229,6 +231,27 @@ TEST_F(MainWinCommandsTest, TriggerAckGoesToEveryClientWithTheDetectionState)
         EXPECT_TRUE(kMessageTime.match(ack.value("time").toString()).hasMatch());
     }
     EXPECT_EQ(received(*plc, "triggerAck"), received(*mes, "triggerAck"));
+    EXPECT_TRUE(modules.journal().contains(QStringLiteral("hxCoreCtrl triggerCameras cam-1,cam-2")));
+}
+
+TEST_F(MainWinCommandsTest, TrigerCamWhileDetectionIsStoppedIsRefusedInTheDetectionLogOnly)
+{
+    hxMainWin &win = start();
+    FrameClient *plc = bindClient(QStringLiteral("plc"));
+    // Stopped after the automatic start, as the operator would, so that start cannot come later.
+    ASSERT_TRUE(QTest::qWaitFor([] { return hxGlobalConfig::instance()->runState; }, kWaitMs));
+    hxGlobalConfig::instance()->runState = false;
+
+    plc->send({{"cmd", "trigerCam"}});
+    auto *log = win.findChild<QTextBrowser *>(QStringLiteral("main_textBrowser"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [log] { return log->toPlainText().contains(QStringLiteral("当前为停止检测状态,请按下开始检测再触发相机拍照")); },
+        kWaitMs));
+    // Messages to one client keep their order: once this one is in, anything sent before it is too.
+    win.sendAlgResult(LocateResult());
+    ASSERT_TRUE(QTest::qWaitFor([plc] { return !received(*plc, "algRlt").isEmpty(); }, kWaitMs));
+    EXPECT_TRUE(received(*plc, "triggerAck").isEmpty());
+    EXPECT_TRUE(modules.journal().filter(QStringLiteral("triggerCameras")).isEmpty());
 }
 
 // A picture that a JPEG keeps recognisable: dark left half, light right half.
