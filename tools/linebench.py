@@ -41,6 +41,7 @@ START_SECONDS = 180.0      # the station starts and switches detection on
 RESULT_SECONDS = 120.0     # one result reaches every client
 WARM_UP_TRIGGERS = 2       # the first results load caches; not counted
 HEARTBEAT_SECONDS = 1.0
+PORT_ATTEMPTS = 3
 
 
 def free_port():
@@ -154,26 +155,38 @@ class Station:
 
     def __init__(self, app_dir):
         self.app_dir = app_dir
+        self.log = None
+        # Another program may take the free port before the host listens on it: then another.
+        for _ in range(PORT_ATTEMPTS):
+            if self._start():
+                return
+        raise RuntimeError("the station did not listen; see %s" % self.log.name)
+
+    def _start(self):
         self.port = free_port()
-        settings_path = os.path.join(app_dir, "user", "selfdefine.json")
+        settings_path = os.path.join(self.app_dir, "user", "selfdefine.json")
         with open(settings_path, encoding="utf-8") as f:
             settings = json.load(f)
         settings["tcpServerPort"] = self.port
         with open(settings_path, "w", encoding="utf-8") as f:
             json.dump(settings, f, ensure_ascii=False, indent=4)
         environment = dict(os.environ, QT_QPA_PLATFORM="offscreen")
-        self.log = open(os.path.join(app_dir, "linebench-host.log"), "w")
-        self.process = subprocess.Popen([os.path.join(app_dir, "hxhost"), "--app-dir", app_dir],
+        log_path = os.path.join(self.app_dir, "linebench-host.log")
+        self.log = open(log_path, "w")
+        self.process = subprocess.Popen([os.path.join(self.app_dir, "hxhost"), "--app-dir", self.app_dir],
                                         stdout=self.log, stderr=subprocess.STDOUT, env=environment)
         deadline = time.monotonic() + START_SECONDS
         while time.monotonic() < deadline and self.process.poll() is None:
+            with open(log_path, errors="replace") as written:
+                if "Could not start server" in written.read():
+                    break
             try:
                 socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-                return
+                return True
             except OSError:
                 time.sleep(0.2)
         self.kill()
-        raise RuntimeError("the station did not listen; see %s" % self.log.name)
+        return False
 
     def bind(self, count):
         clients = [Client(self.port, "bench-%d" % k) for k in range(count)]

@@ -3,6 +3,7 @@
 #include "frameclient.h"
 #include "hxglobalconfig.h"
 #include "hxmainwin.h"
+#include "hxtcpserver.h"
 #include "moduletest.h"
 #include "nettestsupport.h"
 #include "resultrecords.h"
@@ -29,6 +30,7 @@ namespace {
 
 // Generous: the machine is shared.
 constexpr int kWaitMs = 15000;
+constexpr int kPortAttempts = 3;
 
 class MainWinCommandsTest : public WidgetTest
 {
@@ -38,6 +40,8 @@ protected:
         WidgetTest::SetUp();
         modules.installWorkingSet();
         hxGlobalConfig::instance()->runState = false;
+        // A section the file leaves out keeps what an earlier test of the process read.
+        hxGlobalConfig::instance()->network = NetworkPara();
         TrayAvailability::force(true);
     }
 
@@ -53,11 +57,19 @@ protected:
     // settings name a port of their own.
     hxMainWin &start(QJsonObject settings = {})
     {
-        if (!settings.contains(QStringLiteral("tcpServerPort")))
-            settings.insert(QStringLiteral("tcpServerPort"), port);
-        appDir.writeFile(QStringLiteral("user/selfdefine.json"), QJsonDocument(settings).toJson());
-        window = std::make_unique<hxMainWin>();
-        return *window;
+        const bool freePort = !settings.contains(QStringLiteral("tcpServerPort"));
+        for (int attempt = 1;; ++attempt) {
+            if (freePort)
+                settings.insert(QStringLiteral("tcpServerPort"), port);
+            appDir.writeFile(QStringLiteral("user/selfdefine.json"), QJsonDocument(settings).toJson());
+            window = std::make_unique<hxMainWin>();
+            // Another program on the machine may have taken the free port meanwhile.
+            const auto *server = window->findChild<hxTcpServer *>();
+            if (!freePort || attempt == kPortAttempts || (server && server->listening_port() == port))
+                return *window;
+            window.reset();
+            port = freeTcpPort();
+        }
     }
 
     // A client bound to `name` by a heartbeat, once the first "heartbit" has reached it.
@@ -106,6 +118,7 @@ TEST_F(MainWinCommandsTest, HeartbitGoesToEveryClientEachSecondWithTheDetectionS
     FrameClient *plc = bindClient(QStringLiteral("plc"));
     FrameClient *mes = bindClient(QStringLiteral("mes"));
 
+    ASSERT_FALSE(HasFailure());
     const QJsonObject first = plc->bodies().first();
     EXPECT_EQ(first.keys(), (QStringList{"cmd", "deviceName", "runState", "time"}));
     EXPECT_EQ(first.value("cmd"), QJsonValue("heartbit"));
@@ -118,8 +131,12 @@ TEST_F(MainWinCommandsTest, HeartbitGoesToEveryClientEachSecondWithTheDetectionS
 
     // Detection switches itself on after start-up; the heartbit says so to both clients.
     for (FrameClient *client : {plc, mes}) {
-        ASSERT_TRUE(QTest::qWaitFor([client] { return received(*client, "heartbit").last().value("runState").toBool(); },
-                                    kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [client] {
+                const QList<QJsonObject> beats = received(*client, "heartbit");
+                return !beats.isEmpty() && beats.last().value("runState").toBool();
+            },
+            kWaitMs));
     }
     const QList<QJsonObject> beats = received(*plc, "heartbit");
     EXPECT_EQ(beats.size(), plc->bodies().size()) << "nothing but the heartbit was sent";
@@ -376,7 +393,8 @@ TEST_F(MainWinCommandsTest, TlsFromTheSettingsServesEncryptedClientsAndFailsClos
     ASSERT_TRUE(TlsFiles::instance().ok());
     {
         QtMessageGuard guard({"never watched"});
-        start({{"Network", QJsonObject{{"useTls", true}, {"tlsCertificate", "/nonexistent/server.crt"}}}});
+        start({{"tcpServerPort", port},
+               {"Network", QJsonObject{{"useTls", true}, {"tlsCertificate", "/nonexistent/server.crt"}}}});
         EXPECT_FALSE(listensOn(port)) << "no certificate: nothing listens";
         window.reset();
     }

@@ -32,6 +32,7 @@ namespace {
 // under the sanitizers.
 constexpr int kStartMs = 180000;
 constexpr int kResultMs = 120000;
+constexpr int kPortAttempts = 3;
 
 // What the demo's camera pictures show (config/demo-truth.json).
 struct Truth
@@ -178,28 +179,37 @@ protected:
         ASSERT_TRUE(writeJson(appDir.filePath("user/selfdefine.json"), settings));
     }
 
-    // Starts the host on the demo's settings with the free port and `changes` on top. The
-    // host inherits this process's environment: the offscreen platform and, in the
+    // Starts the host on the demo's settings with a free port and `changes` on top, and
+    // waits until it listens: a line client gives up on a refused connection. Another program
+    // on the machine may take the free port meanwhile; the host then starts on another one.
+    // The host inherits this process's environment: the offscreen platform and, in the
     // sanitizer run, the sanitizers' options.
-    void startHost(const QJsonObject &changes = {})
+    bool startHost(const QJsonObject &changes = {})
     {
-        writeSettings(changes);
-        host.setProcessChannelMode(QProcess::MergedChannels);
-        host.start(appDir.filePath("hxhost"), {QStringLiteral("--app-dir"), appDir.path()});
-        ASSERT_TRUE(host.waitForStarted(kStartMs));
-    }
-
-    // Waits until the host accepts connections: a line client gives up on a refused one.
-    bool hostListens()
-    {
-        return QTest::qWaitFor(
-            [this] {
-                QTcpSocket probe;
-                probe.connectToHost(QHostAddress::LocalHost, port);
-                return probe.waitForConnected(1000) || host.state() == QProcess::NotRunning;
-            },
-            kStartMs)
-               && host.state() == QProcess::Running;
+        for (int attempt = 1; attempt <= kPortAttempts; ++attempt) {
+            writeSettings(changes);
+            host.setProcessChannelMode(QProcess::MergedChannels);
+            host.start(appDir.filePath("hxhost"), {QStringLiteral("--app-dir"), appDir.path()});
+            if (!host.waitForStarted(kStartMs))
+                return false;
+            bool portTaken = false;
+            const bool listening = QTest::qWaitFor(
+                [this, &portTaken] {
+                    m_hostOutput += host.readAll();
+                    portTaken = m_hostOutput.contains("Could not start server");
+                    QTcpSocket probe;
+                    probe.connectToHost(QHostAddress::LocalHost, port);
+                    return portTaken || host.state() == QProcess::NotRunning || probe.waitForConnected(1000);
+                },
+                kStartMs);
+            if (listening && !portTaken)
+                return host.state() == QProcess::Running;
+            host.kill();
+            host.waitForFinished();
+            port = freePort();
+            m_hostOutput.clear();
+        }
+        return false;
     }
 
     // Everything the host has written, for a failure message.
@@ -245,9 +255,9 @@ TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitApp
         calibration.setValue("pointXoffset", kOffsetX);
         calibration.setValue("pointYoffset", kOffsetY);
     }
-    startHost({{"DetectImage",
-                QJsonObject{{"saveSrcOKImg", true}, {"saveCutOKImg", true}, {"saveSrcOKImg_value", true}}}});
-    ASSERT_TRUE(hostListens()) << hostOutput();
+    ASSERT_TRUE(startHost({{"DetectImage", QJsonObject{{"saveSrcOKImg", true}, {"saveCutOKImg", true},
+                                                       {"saveSrcOKImg_value", true}}}}))
+        << hostOutput();
     LineClient line(port, QStringLiteral("line"));
     LineClient mes(port, QStringLiteral("mes"));
     ASSERT_TRUE(line.started() && mes.started());
@@ -306,8 +316,8 @@ TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitApp
 
 TEST_F(LineControlTest, WithKnownClientNamesAnUnknownNameIsRefused)
 {
-    startHost({{"Network", QJsonObject{{"clientNames", QJsonArray{"line"}}, {"bindTimeoutMs", 1000}}}});
-    ASSERT_TRUE(hostListens()) << hostOutput();
+    ASSERT_TRUE(startHost({{"Network", QJsonObject{{"clientNames", QJsonArray{"line"}}, {"bindTimeoutMs", 1000}}}}))
+        << hostOutput();
     LineClient line(port, QStringLiteral("line"));
     LineClient intruder(port, QStringLiteral("intruder"));
     ASSERT_TRUE(line.started() && intruder.started());

@@ -66,11 +66,16 @@ void WidgetTest::whenModalShown(std::function<void(QWidget &)> answer)
 
 bool WidgetTest::eventLoopEnds(int ms)
 {
+    // A timer of this frame: one left pending after an early end would later write into a
+    // stack that is gone and quit a loop that is not its own.
+    QTimer limit;
+    limit.setSingleShot(true);
     bool timedOut = false;
-    QTimer::singleShot(ms, QCoreApplication::instance(), [&timedOut] {
+    QObject::connect(&limit, &QTimer::timeout, [&timedOut] {
         timedOut = true;
         QCoreApplication::quit();
     });
+    limit.start(ms);
     QCoreApplication::exec();
     return !timedOut;
 }
