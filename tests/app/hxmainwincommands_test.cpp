@@ -59,6 +59,7 @@ protected:
     {
         const bool freePort = !settings.contains(QStringLiteral("tcpServerPort"));
         for (int attempt = 1;; ++attempt) {
+            startAttempts = attempt;
             if (freePort)
                 settings.insert(QStringLiteral("tcpServerPort"), port);
             appDir.writeFile(QStringLiteral("user/selfdefine.json"), QJsonDocument(settings).toJson());
@@ -97,6 +98,8 @@ protected:
     TempAppDir appDir;
     InstalledModules modules{appDir};
     quint16 port = freeTcpPort();
+    // Windows the last start() made: more than one when the free port was taken meanwhile.
+    int startAttempts = 0;
     std::unique_ptr<hxMainWin> window;
     std::vector<std::unique_ptr<FrameClient>> clients;
 };
@@ -360,7 +363,8 @@ TEST_P(MainWinOpenServerWarning, WarnsWhenAnyHostMaySendCommands)
 {
     QtMessageGuard guard({"never watched"});
     start({{"Network", GetParam().network}});
-    EXPECT_EQ(guard.messages().filter(QStringLiteral("\"exitApp\"")).size(), GetParam().warned ? 1 : 0)
+    // One warning per window started.
+    EXPECT_EQ(guard.messages().filter(QStringLiteral("\"exitApp\"")).size(), GetParam().warned ? startAttempts : 0)
         << guard.messages().join('\n').toStdString();
     bindClient(QStringLiteral("plc"));
 }
