@@ -56,6 +56,9 @@ void nqClientSession::on_start()
         on_disconnect();
         return;
     }
+    // Small messages go out at once: a result sent right after an acknowledgement would
+    // otherwise wait for the client's delayed ACK of it (some 40 ms).
+    m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     if (tls) {
         // QSslSocket has no time-out of its own: a peer that never finishes would hold the session.
         m_handshakeTimer = new QTimer(this);
