@@ -65,14 +65,14 @@ QModelMgrDlg::~QModelMgrDlg()
     while (m_pPicList->count() > 0)
         delete m_pPicList->takeItem(m_pPicList->count() - 1);
     m_form->ModelMgr_find_lineEdit->clear();
-    if (m_pTrainAllThread->isRunning()) {
-        m_pTrainAllThread->stop();
-        m_pTrainAllThread->quit();
-        m_pTrainAllThread->wait();
+    // Joined while both workers still exist: a run that has only just started may not have
+    // read anything of the window yet.
+    for (QMyThread *worker : {m_pTrainAllThread.get(), m_pTrainThread.get()}) {
+        worker->stop();
+        worker->quit();
+        worker->wait();
     }
     m_pTrainAllThread.reset();
-    if (m_pTrainThread->isRunning())
-        m_pTrainThread->stop();
     m_pTrainThread.reset();
     m_pProgressView.reset();
     m_pModelsView.reset();

@@ -165,8 +165,8 @@ private:
     void estimateSpokeCount(const QString &file, const QString &model);
 
     // The training bodies, on their workers' threads.
-    void runTrainModel();
-    void runTrainAllModels();
+    void runTrainModel(const QMyThread &worker);
+    void runTrainAllModels(const QMyThread &worker);
     // Refuses a start while a training runs: `own` is stopped when it is the one; true when
     // refused (with the busy pop-up).
     bool refuseTrainingStart(QMyThread &own, const QMyThread &other);

@@ -52,11 +52,14 @@ private:
 void QModelMgrDlg::setUpTrainingWorkers()
 {
     m_pTrainAllThread = std::make_unique<QMyThread>(nullptr, hxModelUi::kTrainingWorkerIntervalMs);
-    m_pTrainAllThread->setRunOnce(true);
-    m_pTrainAllThread->setTask([this] { runTrainAllModels(); });
     m_pTrainThread = std::make_unique<QMyThread>(nullptr, hxModelUi::kTrainingWorkerIntervalMs);
-    m_pTrainThread->setRunOnce(true);
-    m_pTrainThread->setTask([this] { runTrainModel(); });
+    // Each run gets the worker it runs on, never through the members the GUI thread resets.
+    QMyThread *trainAll = m_pTrainAllThread.get();
+    QMyThread *trainOne = m_pTrainThread.get();
+    trainAll->setRunOnce(true);
+    trainAll->setTask([this, trainAll] { runTrainAllModels(*trainAll); });
+    trainOne->setRunOnce(true);
+    trainOne->setTask([this, trainOne] { runTrainModel(*trainOne); });
     for (QMyThread *worker : {m_pTrainAllThread.get(), m_pTrainThread.get()})
         connect(worker, &QThread::finished, this, &QModelMgrDlg::onTrainingFinished);
 }
@@ -170,19 +173,19 @@ void QModelMgrDlg::storeDisplayPicture(const QString &name, const QString &store
     m_pModelManager->updateModelInDB(name);
 }
 
-void QModelMgrDlg::runTrainModel()
+void QModelMgrDlg::runTrainModel(const QMyThread &worker)
 {
     const QString name = m_strTrainModel;
-    WindowTrainingReport report(*this, *m_pTrainThread);
+    WindowTrainingReport report(*this, worker);
     if (!ModelTrainer(*m_pModelManager, m_pCtrl->appDir(), report).trainOne(name))
         return;
     logActionOf(m_trainingUser, tr("训练了模板:%1").arg(name));
     m_strTrainModel.clear();
 }
 
-void QModelMgrDlg::runTrainAllModels()
+void QModelMgrDlg::runTrainAllModels(const QMyThread &worker)
 {
-    WindowTrainingReport report(*this, *m_pTrainAllThread);
+    WindowTrainingReport report(*this, worker);
     if (!ModelTrainer(*m_pModelManager, m_pCtrl->appDir(), report).retrainAll())
         return;
     logActionOf(m_trainingUser, tr("对全部模板进行了重新训练，共%1个模板").arg(m_pModelManager->modelNames().size()));

@@ -320,6 +320,22 @@ TEST_F(TrainingTest, ClosingTheWindowStopsTheTrainingAndLetsTheLibraryGo)
     EXPECT_FALSE(exists(QStringLiteral("pattern/template/A/model.yml.tmp")));
 }
 
+TEST_F(TrainingTest, ClosingTheWindowRightAfterAStartWaitsForTheRunThatHasNotBegun)
+{
+    // The worker's thread may not have begun its run when the window goes: the run must still
+    // find its worker. Repeated, since the thread's start races the window's end.
+    for (int round = 0; round < 20; ++round) {
+        for (const char *start : {"m_pbTrain", "m_pbTrainAll"}) {
+            dialogs->script().questionAnswers = {true};  // retrain all asks first
+            select(QStringLiteral("A"));
+            click(start);
+            window.reset();
+            ASSERT_FALSE(ctrl->modelManager()->changesHeld()) << start << " round " << round;
+            window = std::make_unique<QModelMgrDlg>(ctrl.get(), nullptr);
+        }
+    }
+}
+
 TEST_F(TrainingTest, SaveThatFailsIsReportedAndTheModelStaysAsItWas)
 {
     appDir.makeDir(QStringLiteral("pattern/template/A/model.yml.tmp"));
