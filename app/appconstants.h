@@ -26,6 +26,9 @@ constexpr char kExposureFile[] = "config/exposure.json";
 // The message server's port when the setting tcpServerPort is no port (outside 1..65535).
 constexpr int kDefaultServerPort = 10100;
 
+// The data-query program, a file of the application directory.
+constexpr char kDataQueryProgram[] = "hxReport";
+
 // The highest user level without the administrator functions (the operator's).
 constexpr int kOperatorLevel = 4;
 

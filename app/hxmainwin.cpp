@@ -355,6 +355,8 @@ void hxMainWin::closeEvent(QCloseEvent *event)
 
 void hxMainWin::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        applyLogInText();
+    }
 }

@@ -222,6 +222,25 @@ private:
     // null entries for pages not made.
     QList<QWidget *> pageWindows();
 
+    // Main window actions, log-in and language (hxmainwinactions.cpp).
+    // Re-parents `page` to the main window as a window of its own with `flags`, the station
+    // icon, `title` unless it is null, and application-modal when `modal`. False, and nothing
+    // done, for a page that was not made.
+    bool preparePage(QWidget *page, const QString &title, Qt::WindowFlags flags, bool modal);
+    // preparePage, then shows the page.
+    void openPage(QWidget *page, const QString &title, Qt::WindowFlags flags, bool modal);
+    // The box refusing an action while detection runs, then the start-button flash.
+    void refuseWhileDetecting();
+    // The box saying that a function of the missing user-login module is not enabled.
+    void showNotEnabled();
+    // The log-in dialog when nobody is logged in, otherwise the log-out question.
+    void logInOrOut();
+    // Starts the data-query program of the application directory, detached; a failure is logged.
+    void startDataQuery();
+    // The log-in action's text for the last reported log-in state, in the current language.
+    void applyLogInText();
+    bool m_userLoggedIn = false;  // as the user-login module last reported it
+
     std::unique_ptr<Ui_hxMainWin> ui;
     std::unique_ptr<ModelsView> m_modelsView;
     RoiImgViewer *m_imageView = nullptr;  // child of the live-image area

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev qtbase5-dev-tools libqt5sql5-sqlite libqt5websockets5-dev
-  qttools5-dev qttools5-dev-tools libqt5svg5-dev
+  qttools5-dev qttools5-dev-tools libqt5svg5-dev qttranslations5-l10n
   libopencv-dev libtbb-dev
   libssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
