@@ -7,12 +7,16 @@
 #include "hxglobalconfig.h"
 #include "hxglobaldata.h"
 #include "hximagecaliui.h"
+#include "hxsystemconfigui.h"
 #include "hxviewerconstants.h"
 #include "idesigner.h"
 #include "ioperatordialogs.h"
 #include "iuserctrl.h"
 #include "languagesetting.h"
 #include "operatordialogs.h"
+#include "qalgparamdlg.h"
+#include "qcamsettingdlg.h"
+#include "qdebugdlg.h"
 #include "qworkmgrui.h"
 #include "ui_hxmainwin.h"
 #include "wheelctrl.h"
@@ -59,6 +63,8 @@ void hxMainWin::onActionClicked()
             showNotEnabled();
     } else if (name == QLatin1String("action_about")) {
         openPage(&m_aboutWidget, tr("关于"), kPageFlags, true);
+    } else if (name == QLatin1String("action_debug")) {
+        openPage(m_debugDlg.get(), tr("调试工具"), kPageFlags, false);
     } else if (name == QLatin1String("action_connect_mode")) {
         // The work-order window keeps its own title and shows itself.
         if (preparePage(m_workMgrUI.get(), QString(), kLargePageFlags, true))
@@ -68,6 +74,13 @@ void hxMainWin::onActionClicked()
     } else if (name == QLatin1String("action_modelmgr")) {
         if (detecting)
             refuseWhileDetecting();
+    } else if (name == QLatin1String("actionSystemSeting")) {
+        openPage(m_sysConfigUI.get(), tr("系统参数设置"), kPageFlags, true);
+    } else if (name == QLatin1String("actioncamSetting")) {
+        if (preparePage(m_camSettingDlg.get(), tr("相机配置"), kPageFlags, true)) {
+            m_camSettingDlg->showCamInfo();
+            m_camSettingDlg->show();
+        }
     } else if (name == QLatin1String("action_designer")) {
         if (detecting)
             refuseWhileDetecting();
@@ -75,6 +88,8 @@ void hxMainWin::onActionClicked()
             m_designer->showDesigner(this);
     } else if (name == QLatin1String("action_ImageCali")) {
         openPage(m_imageCaliUI.get(), tr("图像标定"), kPageFlags, true);
+    } else if (name == QLatin1String("actionalgo")) {
+        openPage(m_algParamDlg.get(), tr("算法参数"), kPageFlags, false);
     }
 }
 

@@ -205,9 +205,26 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"About", "action_about", aboutPage, QStringLiteral("关于"), false, Qt::ApplicationModal},
         PageCase{"work orders", "action_connect_mode", [] { return pageOfClass("QWorkMgrUI"); }, QString(), true,
                  Qt::ApplicationModal},
+        PageCase{"debug page, not modal", "action_debug", [] { return pageOfClass("QDebugDlg"); },
+                 QStringLiteral("调试工具"), false, Qt::NonModal},
+        PageCase{"settings page", "actionSystemSeting", [] { return pageOfClass("hxSystemConfigUI"); },
+                 QStringLiteral("系统参数设置"), false, Qt::ApplicationModal},
+        PageCase{"camera page", "actioncamSetting", [] { return pageOfClass("QCamSettingDlg"); },
+                 QStringLiteral("相机配置"), false, Qt::ApplicationModal},
+        PageCase{"algorithm page, not modal", "actionalgo", [] { return pageOfClass("QAlgParamDlg"); },
+                 QStringLiteral("算法参数"), false, Qt::NonModal},
         PageCase{"calibration", "action_ImageCali",
                  [] { return pageOfClass("hxImageCaliUI"); }, QStringLiteral("图像标定"),
                  false, Qt::ApplicationModal}));
+
+TEST_F(MainWinActionsTest, CameraPageShowsTheFirstCameraOfTheCoreControlModule)
+{
+    start();
+    trigger("actioncamSetting");
+    QWidget *page = pageOfClass("QCamSettingDlg");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->findChild<QLineEdit *>(QStringLiteral("m_SerialNo"))->text(), QStringLiteral("VC-1"));
+}
 
 TEST_F(MainWinActionsTest, DesignerOpensOverTheMainWindowWhileDetectionIsStopped)
 {
@@ -385,6 +402,22 @@ TEST_F(MainWinActionsTest, SwitchingLanguagesReplacesEveryTranslatorAndTheWindow
     EXPECT_EQ(models->text(), QStringLiteral("型号管理"));
     EXPECT_EQ(startButton->text(), QStringLiteral("开始检测"));
     EXPECT_EQ(child<QAction>("action_Login")->text(), QStringLiteral("注 销"));
+}
+
+TEST_F(MainWinActionsTest, SettingsPagesLanguageSwitchesTheStation)
+{
+    start();
+    trigger("actionSystemSeting");
+    QWidget *page = pageOfClass("hxSystemConfigUI");
+    ASSERT_NE(page, nullptr);
+    auto *languages = page->findChild<QComboBox *>(QStringLiteral("comboBox"));
+    languages->setCurrentIndex(languages->findData(QStringLiteral("English")));
+    page->findChild<QPushButton *>(QStringLiteral("m_pbApply"))->click();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(storedLanguage(appDir), QStringLiteral("English"));
+    EXPECT_EQ(child<QAction>("action_modelmgr")->text(), QStringLiteral("Models"));
+    EXPECT_EQ(page->findChild<QPushButton *>(QStringLiteral("m_pbApply"))->text(), QStringLiteral("Apply"));
 }
 
 TEST_F(MainWinActionsTest, EmptyLanguageKeepsTheTranslatorsAndTheStoredLanguage)

@@ -142,4 +142,27 @@
         <translation>Train all templates; this takes a long time</translation>
     </message>
 </context>
+<context>
+    <name>QShowImg</name>
+    <message>
+        <source>检测背景图像显示</source>
+        <translation>Detection background picture</translation>
+    </message>
+    <message>
+        <source>pic</source>
+        <translation>pic</translation>
+    </message>
+    <message>
+        <source>我要更换背景</source>
+        <translation>Change the background</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>没有用于检测的背景图，请更换检测背景</source>
+        <translation>There is no background picture for detection: please change the detection background</translation>
+    </message>
+</context>
 </TS>

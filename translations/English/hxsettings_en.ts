@@ -2,6 +2,247 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>QAlgParamDlg</name>
+    <message>
+        <source>算法参数设置</source>
+        <translation>Algorithm parameter settings</translation>
+    </message>
+    <message>
+        <source>检测背景图更换:</source>
+        <translation>Detection background:</translation>
+    </message>
+    <message>
+        <source>查看检测背景</source>
+        <translation>Show the detection background</translation>
+    </message>
+    <message>
+        <source>是否使用背景图找圆算法</source>
+        <translation>Find the circle with the background picture</translation>
+    </message>
+    <message>
+        <source>是否使用图像增强</source>
+        <translation>Enhance the image</translation>
+    </message>
+    <message>
+        <source>圆半径大小过滤：</source>
+        <translation>Circle radius filter:</translation>
+    </message>
+    <message>
+        <source>二级圆定位:</source>
+        <translation>Second-level circle positioning:</translation>
+    </message>
+    <message>
+        <source>边缘对比度：</source>
+        <translation>Edge contrast:</translation>
+    </message>
+    <message>
+        <source>边缘宽度：</source>
+        <translation>Edge width:</translation>
+    </message>
+    <message>
+        <source>边缘转换：</source>
+        <translation>Edge transition:</translation>
+    </message>
+    <message>
+        <source>从深到浅</source>
+        <translation>Dark to light</translation>
+    </message>
+    <message>
+        <source>从浅到深</source>
+        <translation>Light to dark</translation>
+    </message>
+    <message>
+        <source>参数已生效！！！</source>
+        <translation>The parameters are in effect!</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>参数已生效，但保存失败，重启后将恢复原值。</source>
+        <translation>The parameters are in effect but could not be saved; after a restart the former values return.</translation>
+    </message>
+    <message>
+        <source>请选择您的背景图</source>
+        <translation>Please choose your background picture</translation>
+    </message>
+    <message>
+        <source>背景图更新失败，原背景图保持不变。</source>
+        <translation>The background picture could not be replaced; the former one is kept.</translation>
+    </message>
+    <message>
+        <source>背景图更新完成，请重启本软件.</source>
+        <translation>The background picture was replaced; please restart the program.</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>QCamSettingDlg</name>
+    <message>
+        <source>相机配置</source>
+        <translation>Camera settings</translation>
+    </message>
+    <message>
+        <source>序列号：</source>
+        <translation>Serial number:</translation>
+    </message>
+    <message>
+        <source>set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>显示名称：</source>
+        <translation>Display name:</translation>
+    </message>
+    <message>
+        <source>相机类型：</source>
+        <translation>Camera type:</translation>
+    </message>
+    <message>
+        <source>虚拟相机</source>
+        <translation>Virtual camera</translation>
+    </message>
+    <message>
+        <source>海康相机</source>
+        <translation>HIK camera</translation>
+    </message>
+    <message>
+        <source>堡盟相机</source>
+        <translation>Baumer camera</translation>
+    </message>
+    <message>
+        <source>图像宽度：</source>
+        <translation>Image width:</translation>
+    </message>
+    <message>
+        <source>图像高度：</source>
+        <translation>Image height:</translation>
+    </message>
+    <message>
+        <source>图像格式：</source>
+        <translation>Pixel format:</translation>
+    </message>
+    <message>
+        <source>Gray8</source>
+        <translation>Gray8</translation>
+    </message>
+    <message>
+        <source>RGB32</source>
+        <translation>RGB32</translation>
+    </message>
+    <message>
+        <source>曝光：</source>
+        <translation>Exposure:</translation>
+    </message>
+    <message>
+        <source>增益：</source>
+        <translation>Gain:</translation>
+    </message>
+    <message>
+        <source>路径：</source>
+        <translation>Path:</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>内触发</source>
+        <translation>Internal trigger</translation>
+    </message>
+    <message>
+        <source>外触发</source>
+        <translation>External trigger</translation>
+    </message>
+    <message>
+        <source>软触发</source>
+        <translation>Software trigger</translation>
+    </message>
+    <message>
+        <source>触发</source>
+        <translation>Trigger</translation>
+    </message>
+    <message>
+        <source>图像宽度和高度须为1-65535的整数。</source>
+        <translation>The image width and height must be whole numbers from 1 to 65535.</translation>
+    </message>
+    <message>
+        <source>曝光和增益须为不小于0的整数。</source>
+        <translation>The exposure and the gain must be whole numbers of at least 0.</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
+    </message>
+</context>
+<context>
+    <name>QDebugDlg</name>
+    <message>
+        <source>QDebugDlg</source>
+        <translation>QDebugDlg</translation>
+    </message>
+    <message>
+        <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;SimSun&apos;; font-size:9pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;右侧是算法裁剪后的图像、匹配的型号、算法匹配的最小阈值、匹配模板对应的直径和厚度（新建模板时输入的）&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
+&lt;html&gt;&lt;head&gt;&lt;meta name=&quot;qrichtext&quot; content=&quot;1&quot; /&gt;&lt;style type=&quot;text/css&quot;&gt;
+p, li { white-space: pre-wrap; }
+&lt;/style&gt;&lt;/head&gt;&lt;body style=&quot; font-family:&apos;SimSun&apos;; font-size:9pt; font-weight:400; font-style:normal;&quot;&gt;
+&lt;p style=&quot; margin-top:12px; margin-bottom:12px; margin-left:0px; margin-right:0px; -qt-block-indent:0; text-indent:0px;&quot;&gt;On the right: the picture as the algorithm cut it out, the matched model, the smallest distance of the match, and the matched template&apos;s diameter and thickness (as entered when the template was made)&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>000000</source>
+        <translation>000000</translation>
+    </message>
+    <message>
+        <source>0.0</source>
+        <translation>0.0</translation>
+    </message>
+    <message>
+        <source>厚度mm:</source>
+        <translation>Thickness (mm):</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>直径mm：</source>
+        <translation>Diameter (mm):</translation>
+    </message>
+    <message>
+        <source>开始模拟检测</source>
+        <translation>Start simulated detection</translation>
+    </message>
+    <message>
+        <source>采集一张</source>
+        <translation>Capture one</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+</context>
+<context>
     <name>QWorkItemDlg</name>
     <message>
         <source>工单信息设置</source>
@@ -201,6 +442,117 @@
 %1已被忽略.</source>
         <translation>These models were added more than once:
 %1and were ignored.</translation>
+    </message>
+</context>
+<context>
+    <name>hxSystemConfigUI</name>
+    <message>
+        <source>hxSystemConfigUI</source>
+        <translation>hxSystemConfigUI</translation>
+    </message>
+    <message>
+        <source>系统语言设置：</source>
+        <translation>Interface language:</translation>
+    </message>
+    <message>
+        <source>语言</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>图像保存相关：</source>
+        <translation>Picture saving:</translation>
+    </message>
+    <message>
+        <source>是否保存识别NG抠图</source>
+        <translation>Save the cut-out pictures of failed recognitions</translation>
+    </message>
+    <message>
+        <source>是否保存识别OK抠图</source>
+        <translation>Save the cut-out pictures of successful recognitions</translation>
+    </message>
+    <message>
+        <source>是否保存识别NG原始图</source>
+        <translation>Save the original pictures of failed recognitions</translation>
+    </message>
+    <message>
+        <source>是否保存识别OK原始图</source>
+        <translation>Save the original pictures of successful recognitions</translation>
+    </message>
+    <message>
+        <source>是否保存定位NG原始图</source>
+        <translation>Save the original pictures of failed positionings</translation>
+    </message>
+    <message>
+        <source>是否保存定位OK原始图</source>
+        <translation>Save the original pictures of successful positionings</translation>
+    </message>
+    <message>
+        <source>图像存储路径：</source>
+        <translation>Picture folder:</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>通讯配置：</source>
+        <translation>Communication:</translation>
+    </message>
+    <message>
+        <source>TCP服务端口：</source>
+        <translation>TCP server port:</translation>
+    </message>
+    <message>
+        <source>其他：</source>
+        <translation>Other:</translation>
+    </message>
+    <message>
+        <source>本系统标题：</source>
+        <translation>System title:</translation>
+    </message>
+    <message>
+        <source>启动时默认后台运行</source>
+        <translation>Start in the background</translation>
+    </message>
+    <message>
+        <source>关闭主窗口时在后台运行</source>
+        <translation>Keep running in the background when the main window is closed</translation>
+    </message>
+    <message>
+        <source>系统参数已保存且生效！！！</source>
+        <translation>The system settings are saved and in effect!</translation>
+    </message>
+    <message>
+        <source>应用</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>端口范围为1-65535</source>
+        <translation>The port must be from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>系统参数已生效，但保存失败，重启后将恢复原值。</source>
+        <translation>The system settings are in effect but could not be saved; after a restart the former values return.</translation>
+    </message>
+    <message>
+        <source>选择文件夹</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>提示</source>
+        <translation>Notice</translation>
     </message>
 </context>
 </TS>

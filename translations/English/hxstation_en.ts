@@ -441,6 +441,18 @@
         <source>登 录</source>
         <translation>Log in</translation>
     </message>
+    <message>
+        <source>调试工具</source>
+        <translation>Debugging tools</translation>
+    </message>
+    <message>
+        <source>系统参数设置</source>
+        <translation>System settings</translation>
+    </message>
+    <message>
+        <source>算法参数</source>
+        <translation>Algorithm parameters</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>
