@@ -35,10 +35,10 @@ constexpr Qt::WindowFlags kLargePageFlags = kPageFlags | Qt::WindowMaximizeButto
 constexpr int kLoggedInState = 0;
 
 // A text made by the user-login module may point into the module's constant data: the
-// station keeps a copy of its own.
+// station keeps a copy of its own. No name is an empty text, never a null one.
 QString ownCopy(const QString &moduleText)
 {
-    return QString(moduleText.unicode(), moduleText.size());
+    return moduleText.isEmpty() ? QString(QLatin1String("")) : QString(moduleText.unicode(), moduleText.size());
 }
 
 } // namespace

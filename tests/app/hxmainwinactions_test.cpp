@@ -325,6 +325,7 @@ TEST_P(MainWinLogIn, LogInThroughTheModuleThenTheLogOutQuestionAnsweredBothWays)
     EXPECT_EQ(logInAction->text(), QStringLiteral("登 录"));
     EXPECT_FALSE(userManager->isVisible());
     EXPECT_TRUE(hxGlobalData::instance()->userName.isEmpty());
+    EXPECT_FALSE(hxGlobalData::instance()->userName.isNull()) << "no name is empty, not null";
     EXPECT_EQ(hxGlobalData::instance()->userLevel, 0);
     EXPECT_TRUE(dialogs.script().messages.isEmpty());
 }
