@@ -464,27 +464,27 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>是否保存识别NG抠图</source>
-        <translation>Save the cut-out pictures of failed recognitions</translation>
+        <translation>Save NG recognition cut-outs</translation>
     </message>
     <message>
         <source>是否保存识别OK抠图</source>
-        <translation>Save the cut-out pictures of successful recognitions</translation>
+        <translation>Save OK recognition cut-outs</translation>
     </message>
     <message>
         <source>是否保存识别NG原始图</source>
-        <translation>Save the original pictures of failed recognitions</translation>
+        <translation>Save NG recognition originals</translation>
     </message>
     <message>
         <source>是否保存识别OK原始图</source>
-        <translation>Save the original pictures of successful recognitions</translation>
+        <translation>Save OK recognition originals</translation>
     </message>
     <message>
         <source>是否保存定位NG原始图</source>
-        <translation>Save the original pictures of failed positionings</translation>
+        <translation>Save NG positioning originals</translation>
     </message>
     <message>
         <source>是否保存定位OK原始图</source>
-        <translation>Save the original pictures of successful positionings</translation>
+        <translation>Save OK positioning originals</translation>
     </message>
     <message>
         <source>图像存储路径：</source>
@@ -516,7 +516,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>关闭主窗口时在后台运行</source>
-        <translation>Keep running in the background when the main window is closed</translation>
+        <translation>Keep running when closed</translation>
     </message>
     <message>
         <source>系统参数已保存且生效！！！</source>

@@ -203,7 +203,7 @@
     </message>
     <message>
         <source>匹配值</source>
-        <translation>Match value</translation>
+        <translation>Match</translation>
     </message>
     <message>
         <source>检测状态</source>
@@ -231,7 +231,7 @@
     </message>
     <message>
         <source>识别耗时</source>
-        <translation>Recognition time</translation>
+        <translation>Run time</translation>
     </message>
     <message>
         <source>分数</source>
