@@ -17,6 +17,7 @@
 #include "qalgparamdlg.h"
 #include "qcamsettingdlg.h"
 #include "qdebugdlg.h"
+#include "qmodelmgrdlg.h"
 #include "qworkmgrui.h"
 #include "ui_hxmainwin.h"
 #include "wheelctrl.h"
@@ -74,6 +75,8 @@ void hxMainWin::onActionClicked()
     } else if (name == QLatin1String("action_modelmgr")) {
         if (detecting)
             refuseWhileDetecting();
+        else
+            openPage(m_modelMgrDlg.get(), tr("模板管理"), kLargePageFlags, true);
     } else if (name == QLatin1String("actionSystemSeting")) {
         openPage(m_sysConfigUI.get(), tr("系统参数设置"), kPageFlags, true);
     } else if (name == QLatin1String("actioncamSetting")) {
@@ -164,6 +167,9 @@ void hxMainWin::onLogInOut(QString strName, int level, int state)
     m_userLoggedIn = state == kLoggedInState;
     applyLogInText();
     setUserManagerVisible(level);
+    // The level decides the model manager's delete-all button; no page is gated otherwise.
+    if (m_modelMgrDlg)
+        m_modelMgrDlg->setUserLevel(level);
 }
 
 void hxMainWin::applyLogInText()

@@ -205,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"About", "action_about", aboutPage, QStringLiteral("关于"), false, Qt::ApplicationModal},
         PageCase{"work orders", "action_connect_mode", [] { return pageOfClass("QWorkMgrUI"); }, QString(), true,
                  Qt::ApplicationModal},
+        PageCase{"model manager", "action_modelmgr", [] { return pageOfClass("QModelMgrDlg"); },
+                 QStringLiteral("模板管理"), true, Qt::ApplicationModal},
         PageCase{"debug page, not modal", "action_debug", [] { return pageOfClass("QDebugDlg"); },
                  QStringLiteral("调试工具"), false, Qt::NonModal},
         PageCase{"settings page", "actionSystemSeting", [] { return pageOfClass("hxSystemConfigUI"); },
@@ -302,9 +304,13 @@ TEST_P(MainWinLogIn, LogInThroughTheModuleThenTheLogOutQuestionAnsweredBothWays)
     auto *logInAction = child<QAction>("action_Login");
     auto *userManager = child<QAction>("action_userManager");
 
+    auto *deleteAll = pageOfClass("QModelMgrDlg")->findChild<QPushButton *>(QStringLiteral("m_pbDelAll"));
+    ASSERT_NE(deleteAll, nullptr);
+
     logIn(c.name);
     EXPECT_EQ(logInAction->text(), QStringLiteral("注 销"));
     EXPECT_EQ(userManager->isVisible(), c.managesUsers);
+    EXPECT_EQ(!deleteAll->isHidden(), c.managesUsers) << "the model manager's delete-all button";
     EXPECT_EQ(hxGlobalData::instance()->userName, c.name);
     EXPECT_EQ(hxGlobalData::instance()->userLevel, c.level);
 
@@ -324,6 +330,7 @@ TEST_P(MainWinLogIn, LogInThroughTheModuleThenTheLogOutQuestionAnsweredBothWays)
     EXPECT_EQ(dialogs.script().questions.size(), 2);
     EXPECT_EQ(logInAction->text(), QStringLiteral("登 录"));
     EXPECT_FALSE(userManager->isVisible());
+    EXPECT_TRUE(deleteAll->isHidden());
     EXPECT_TRUE(hxGlobalData::instance()->userName.isEmpty());
     EXPECT_FALSE(hxGlobalData::instance()->userName.isNull()) << "no name is empty, not null";
     EXPECT_EQ(hxGlobalData::instance()->userLevel, 0);

@@ -453,6 +453,10 @@
         <source>算法参数</source>
         <translation>Algorithm parameters</translation>
     </message>
+    <message>
+        <source>模板管理</source>
+        <translation>Template management</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>
