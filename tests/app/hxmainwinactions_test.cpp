@@ -412,6 +412,23 @@ TEST_F(MainWinActionsTest, SwitchingLanguagesReplacesEveryTranslatorAndTheWindow
     EXPECT_EQ(child<QAction>("action_Login")->text(), QStringLiteral("注 销"));
 }
 
+TEST_F(MainWinActionsTest, LanguageFolderLoadsItsSubfoldersFirstSoItsOwnFilesWin)
+{
+    // Qt asks the translator installed last first: the folder's own file decides.
+    const QString folder = appDir.filePath(QStringLiteral("language"));
+    ASSERT_TRUE(QFile::remove(folder)) << "the build's translation folder is a link";
+    appDir.makeDir(QStringLiteral("language/Ordered/zz"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HX_TEST_QM_DIR "/mainwin_marked.qm"),
+                            appDir.filePath(QStringLiteral("language/Ordered/zz/marked.qm"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HX_TEST_QM_DIR "/mainwin_english.qm"),
+                            appDir.filePath(QStringLiteral("language/Ordered/english.qm"))));
+    hxMainWin &win = start();
+
+    win.onLanguageChange(QStringLiteral("Ordered"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QPushButton>("btn_start_detect")->text(), QStringLiteral("Start detection"));
+}
+
 TEST_F(MainWinActionsTest, SettingsPagesLanguageSwitchesTheStation)
 {
     start();
