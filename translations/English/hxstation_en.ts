@@ -457,6 +457,46 @@
         <source>模板管理</source>
         <translation>Template management</translation>
     </message>
+    <message>
+        <source>按下了停止检测按钮，检测功能关闭</source>
+        <translation>The stop button was pressed: detection is off</translation>
+    </message>
+    <message>
+        <source>按下了开始检测按钮，检测功能开启</source>
+        <translation>The start button was pressed: detection is on</translation>
+    </message>
+    <message>
+        <source>将清空所有数据</source>
+        <translation>All data will be cleared</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>按下了清零按钮，数据全部清零</source>
+        <translation>The clear button was pressed: all data cleared</translation>
+    </message>
+    <message>
+        <source>获得图像,正在计算中...</source>
+        <translation>Picture received, computing...</translation>
+    </message>
+    <message>
+        <source>显示识别结果</source>
+        <translation>Showing the recognition result</translation>
+    </message>
+    <message>
+        <source>PLC已收到相关设置参数！</source>
+        <translation>The PLC has received the settings!</translation>
+    </message>
+    <message>
+        <source>已打开</source>
+        <translation>open</translation>
+    </message>
+    <message>
+        <source>已关闭</source>
+        <translation>closed</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>
