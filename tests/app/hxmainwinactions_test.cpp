@@ -1,6 +1,7 @@
 // The main window's actions, log-in and log-out and interface language, run from the station
 // library as the host loads it, with the stand-in modules and the build's translation folder
 // in temporary application directories.
+#include "detectionstation.h"
 #include "hxglobalconfig.h"
 #include "hxglobaldata.h"
 #include "hxmainwin.h"
@@ -39,21 +40,17 @@ constexpr int kTestIterations = 1000;
 
 const QString kFlashStyle = QStringLiteral("font: bold 14px;background-color: rgb(210, 255, 44);");
 
-// One virtual camera, so the core-control module starts.
-const QByteArray kCameraFile = R"({"cameras": [{"serial": "VC-1", "kind": 100, "path": "pictures"}]})";
-
 class MainWinActionsTest : public WidgetTest
 {
 protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        link(QStringLiteral(HX_TEST_CORECTRL_MODULE), QStringLiteral("libhxCoreCtrl.so"));
-        link(QStringLiteral(HX_TEST_ENGINE_MODULE), QStringLiteral("libhxbengine.so"));
-        link(QStringLiteral(HX_TEST_DESIGNER_MODULE), QStringLiteral("libhxdesigner.so"));
+        const StationSetup station(appDir);
+        station.installStandIns();
+        // One camera, so the core-control module starts; no picture is taken.
+        station.setCameraPictures({});
         link(QStringLiteral(HX_TEST_LANGUAGE_DIR), QStringLiteral("language"));
-        appDir.writeFile(QStringLiteral("config/camera.json"), kCameraFile);
-        appDir.makeDir(QStringLiteral("pictures"));
         appDir.makeDir(QStringLiteral("user"));
         hxGlobalConfig::instance()->runState = false;
     }
@@ -225,7 +222,8 @@ TEST_F(MainWinActionsTest, CameraPageShowsTheFirstCameraOfTheCoreControlModule)
     trigger("actioncamSetting");
     QWidget *page = pageOfClass("QCamSettingDlg");
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->findChild<QLineEdit *>(QStringLiteral("m_SerialNo"))->text(), QStringLiteral("VC-1"));
+    EXPECT_EQ(page->findChild<QLineEdit *>(QStringLiteral("m_SerialNo"))->text(),
+              QLatin1String(StationSetup::kCamera));
 }
 
 TEST_F(MainWinActionsTest, DesignerOpensOverTheMainWindowWhileDetectionIsStopped)
