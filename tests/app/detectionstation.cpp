@@ -7,11 +7,10 @@
 #include "modelfolders.h"
 #include "modelmanager.h"
 #include "moduleentries.h"
-#include "qworkmgrctrl.h"
 #include "trainedmodels.h"
 #include "valvelocator.h"
 #include "wheelmodel.h"
-#include "workitem.h"
+#include "workorderinuse.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,13 +155,7 @@ void StationSetup::addModels(const QList<DetectionHub> &hubs, double diameter, d
 
 void StationSetup::useWorkOrder(const QStringList &models) const
 {
-    QWorkMgrCtrl store(nullptr);
-    WorkItem order;
-    order.key = QStringLiteral("早班");
-    order.DefectList = models;
-    ASSERT_TRUE(store.addWork(order.key, order));
-    store.setCurrentWork(order.key);
-    ASSERT_TRUE(store.saveWorkOrders());
+    writeWorkOrderInUse(models);
 }
 
 void StationSetup::setCameraPictures(const std::vector<cv::Mat> &pictures) const

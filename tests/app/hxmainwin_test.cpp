@@ -7,11 +7,10 @@
 #include "modelmanager.h"
 #include "moduleentries.h"
 #include "moduletest.h"
-#include "qworkmgrctrl.h"
 #include "trayavailability.h"
 #include "wheelmodel.h"
 #include "widgettestkit.h"
-#include "workitem.h"
+#include "workorderinuse.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,18 +77,6 @@ protected:
             library.getModel(name)->setAddTrain(true);
             ASSERT_TRUE(library.saveModelParam(name));
         }
-    }
-
-    // A work order with these models, in use.
-    void addWorkOrderInUse(const QStringList &models) const
-    {
-        QWorkMgrCtrl store(nullptr);
-        WorkItem item;
-        item.key = QStringLiteral("早班");
-        item.DefectList = models;
-        ASSERT_TRUE(store.addWork(item.key, item));
-        store.setCurrentWork(item.key);
-        ASSERT_TRUE(store.saveWorkOrders());
     }
 
     void writeSettings(const Settings &settings) const
@@ -242,7 +229,7 @@ TEST_P(MainWinModelTable, ListsTheWorkOrderInUseFollowedByNoModel)
     const WorkOrderCase &c = GetParam();
     addModels(c.library);
     if (!c.workOrder.isEmpty())
-        addWorkOrderInUse(c.workOrder);
+        writeWorkOrderInUse(c.workOrder);
     start();
     EXPECT_EQ(tableRows(), c.rows);
     EXPECT_EQ(child<QLabel>("main_showWorkLabel")->text(), c.countLabel);
