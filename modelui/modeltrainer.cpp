@@ -1,7 +1,7 @@
 #include "modeltrainer.h"
 
+#include "displaypicture.h"
 #include "falsesamples.h"
-#include "hxapppaths.h"
 #include "hxfileutils.h"
 #include "hxmatimage.h"
 #include "hxmodeluilog.h"
@@ -14,8 +14,6 @@
 #include "trainingcopy.h"
 #include "trainingreport.h"
 #include "wheelmodel.h"
-
-#include <opencv2/imgcodecs.hpp>
 
 #include <QImage>
 
@@ -213,19 +211,8 @@ void ModelTrainer::writeDisplayPicture(const IWheelModel &model, const cv::Mat &
     if (!model.getPicPath().isEmpty())
         return;
     const QString name = model.getName();
-    const ModelFolders folders = ModelFolders::ofAppDir(m_appDir);
     QString why;
-    bool written = false;
-    if (folders.mayTouch(name, &why)) {
-        const QString file = folders.displayPicture(name);
-        try {
-            written = cv::imwrite(hxAppPaths::toCvPath(file), first);
-        } catch (const cv::Exception &e) {
-            why = QString::fromLocal8Bit(e.what());
-        }
-        if (!written && why.isEmpty())
-            why = QStringLiteral("%1 cannot be written").arg(file);
-    }
+    const bool written = writeModelDisplayPicture(ModelFolders::ofAppDir(m_appDir), name, first, &why);
     if (!written) {
         reportFailure(title, tr("%1的缩略图保存失败，详见日志").arg(name), why);
         return;

@@ -2,6 +2,7 @@
 
 #include "ui_qmodelmgrdlg.h"
 
+#include "displaypicture.h"
 #include "hxapppaths.h"
 #include "hxmodeluilog.h"
 #include "hxviewerconstants.h"
@@ -22,8 +23,6 @@
 #include "thresholdscale.h"
 #include "wheelmodel.h"
 #include "wholenumbervalidator.h"
-
-#include <opencv2/imgcodecs.hpp>
 
 #include <QCloseEvent>
 #include <QDialog>
@@ -249,14 +248,11 @@ void QModelMgrDlg::onShowModelPic(QString str)
     // stays as it was.
     const std::vector<cv::Mat> first = model->getTemplateSet()->imagesBy(1);
     if (!first.empty() && mayTouchFilesOf(str, "thumbnail")) {
-        const QString remade = ModelFolders::ofAppDir(m_pCtrl->appDir()).displayPicture(str);
-        try {
-            if (!cv::imwrite(hxAppPaths::toCvPath(remade), first.front()))
-                qCWarning(hxModelUiLog).noquote() << "thumbnail of" << str << ":" << remade << "cannot be written";
-        } catch (const cv::Exception &e) {
-            qCWarning(hxModelUiLog).noquote() << "thumbnail of" << str << ":" << e.what();
-        }
-        picture.load(remade);
+        const ModelFolders folders = ModelFolders::ofAppDir(m_pCtrl->appDir());
+        QString why;
+        if (!writeModelDisplayPicture(folders, str, first.front(), &why))
+            qCWarning(hxModelUiLog).noquote() << "thumbnail of" << str << ":" << why;
+        picture.load(folders.displayPicture(str));
     }
     showThumbnail(picture.isNull() ? QPixmap(noPicture) : picture);
 }
@@ -270,8 +266,6 @@ void QModelMgrDlg::showThumbnail(const QPixmap &picture)
 
 void QModelMgrDlg::fillPicList(QString model)
 {
-    while (m_pPicList->count() > 0)
-        delete m_pPicList->takeItem(m_pPicList->count() - 1);
     setPictureListMode();
     m_pPicList->clear();
     m_pPicList->setProperty(hxModelUi::kSelectedModelProperty, model);
