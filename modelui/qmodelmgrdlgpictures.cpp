@@ -82,14 +82,15 @@ bool QModelMgrDlg::addPicToModel(QString path, QString model)
 
 void QModelMgrDlg::estimateSpokeCount(const QString &file, const QString &model)
 {
-    QString why;
-    const cv::Mat first = TemplatePictureImport::readGrey(file, &why);
-    ICompareModel *compare = m_pCtrl->model(model)->getCompareModel();
-    const int spokes = first.empty() ? -1 : compare->estimateRepeatNum(first);
+    const IWheelModel *entry = m_pCtrl->model(model);
+    // The picture the import read from the file: the first of the set it started.
+    const std::vector<cv::Mat> first = entry->getTemplateSet()->imagesBy(1);
+    ICompareModel *compare = entry->getCompareModel();
+    const int spokes = first.empty() ? -1 : compare->estimateRepeatNum(first.front());
     if (spokes < 0) {
         // A negative estimate is no count: the model keeps the one it has (0 while unset).
         qCWarning(hxModelUiLog).noquote() << "spoke count of" << model << "not found in" << file
-                                          << (first.empty() ? why : QStringLiteral("(estimate %1)").arg(spokes));
+                                          << QStringLiteral("(estimate %1)").arg(spokes);
         return;
     }
     compare->setRepeatNum(spokes);
