@@ -23,6 +23,7 @@
 #include "qworkmgrctrl.h"
 #include "qworkmgrui.h"
 #include "roiimgviewer.h"
+#include "thumbnailcache.h"
 #include "trayavailability.h"
 #include "ui_hxmainwin.h"
 #include "wheelctrl.h"

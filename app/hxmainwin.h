@@ -52,6 +52,7 @@ class QTimerEvent;
 class QWorkMgrCtrl;
 class QWorkMgrUI;
 class RoiImgViewer;
+class ThumbnailCache;
 class Ui_hxMainWin;
 class WheelCtrl;
 struct ArchiveFile;
@@ -264,6 +265,10 @@ private:
     std::unique_ptr<QDebugDlg> m_debugDlg;
     QWidget m_aboutWidget;
     QPixmapListBar *m_historyBar = nullptr;  // a tab of the tab area
+    // The result panel's model pictures, scaled to the side they were made for; made again
+    // when the picture label's side changes.
+    std::unique_ptr<ThumbnailCache> m_modelPictures;
+    int m_modelPictureSide = 0;
     std::unique_ptr<hxSystemConfigUI> m_sysConfigUI;
     std::unique_ptr<QCamSettingDlg> m_camSettingDlg;
     std::unique_ptr<hxImageCaliUI> m_imageCaliUI;

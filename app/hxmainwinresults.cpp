@@ -16,6 +16,7 @@
 #include "qpixmaplistbar.h"
 #include "resultrecords.h"
 #include "saveimgthread.h"
+#include "thumbnailcache.h"
 #include "ui_hxmainwin.h"
 #include "wheelctrl.h"
 
@@ -44,9 +45,10 @@ void hxMainWin::showRecognitionResult(Result2Ui *result)
     hxGlobalConfig *config = hxGlobalConfig::instance();
     QLabel *picture = ui->main_lb_res_model_pic;
     const int side = std::min(picture->width(), picture->height()) - kModelPictureMargin;
-    const auto fitted = [side](const QPixmap &pixmap) {
-        return pixmap.scaled(side, side, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    };
+    if (!m_modelPictures || m_modelPictureSide != side) {
+        m_modelPictures = std::make_unique<ThumbnailCache>(QSize(side, side));
+        m_modelPictureSide = side;
+    }
     const auto countDetection = [this](IWheelModel *model) {
         model->addCount(1);
         if (m_modelsView)
@@ -55,7 +57,7 @@ void hxMainWin::showRecognitionResult(Result2Ui *result)
 
     if (result->modeName.isEmpty()) {
         ++config->ngCount;
-        picture->setPixmap(fitted(QPixmap(QLatin1String(kNoPicture))));
+        picture->setPixmap(m_modelPictures->thumbnail(QLatin1String(kNoPicture)));
         picture->setStyleSheet(QLatin1String(kNotFoundFrame));
         result->modeName = QLatin1String(ModelLib::kNoModelName);
         ui->main_lb_res_okng->setText(result->modeName);
@@ -63,7 +65,7 @@ void hxMainWin::showRecognitionResult(Result2Ui *result)
         if (IWheelModel *noModel = m_wheelCtrl->model(result->modeName))
             countDetection(noModel);
     } else if (IWheelModel *model = m_wheelCtrl->model(result->modeName)) {
-        picture->setPixmap(fitted(QPixmap(hxAppPaths::join(m_wheelCtrl->appDir(), model->getPicPath()))));
+        picture->setPixmap(m_modelPictures->thumbnail(hxAppPaths::join(m_wheelCtrl->appDir(), model->getPicPath())));
         countDetection(model);
         ui->main_lb_res_okng->setText(QStringLiteral("OK"));
         ui->main_lb_res_okng->setStyleSheet(QLatin1String(kOkStyle));
