@@ -77,7 +77,7 @@ bool ModuleLoadSteps::loadEngine()
             fail(ModuleEntries::kDesignerModule, tr("hxdesigner模块加载失败,请检查!"));
             return false;
         }
-        m_designer->setEngine(m_engine);
+        m_designerDll->attach(m_engine);
     }
     return m_engine && m_designer;
 }
