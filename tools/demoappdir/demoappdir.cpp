@@ -1,5 +1,6 @@
 #include "demoappdir.h"
 
+#include "corectrlconstants.h"
 #include "hxapppaths.h"
 #include "hxjsonfile.h"
 #include "imagecomparemodel.h"
@@ -31,8 +32,6 @@ namespace {
 const char *const kModels[] = {"five-straight", "six-straight", "seven-split"};
 const char kTitle[] = "轮毂识别演示线";
 const char kCameraName[] = "演示相机";
-constexpr int kVirtualCameraKind = 100;
-constexpr int kGrey8Format = 1;
 constexpr uint64_t kTrainingSeed = 20211011;
 constexpr uint64_t kCameraSeed = 3016;
 
@@ -160,9 +159,9 @@ bool DemoAppDir::writeCamera() const
         return fail("camera", QStringLiteral("cannot make %1").arg(pictureFolder));
     const QJsonObject camera{{QStringLiteral("serial"), serial},
                              {QStringLiteral("name"), QString::fromUtf8(kCameraName)},
-                             {QStringLiteral("kind"), kVirtualCameraKind},
+                             {QStringLiteral("kind"), CamCodes::kVirtualCameraKind},
                              {QStringLiteral("path"), pictureFolder},
-                             {QStringLiteral("pixelFormat"), kGrey8Format}};
+                             {QStringLiteral("pixelFormat"), CamCodes::kPixelFormatGray8}};
     if (!writeJsonFile(hxAppPaths::join(m_folder, QStringLiteral("config/camera.json")),
                        {{QStringLiteral("cameras"), QJsonArray{camera}}}))
         return fail("camera", QStringLiteral("cannot write config/camera.json"));
