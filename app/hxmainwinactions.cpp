@@ -13,6 +13,7 @@
 #include "ioperatordialogs.h"
 #include "iuserctrl.h"
 #include "languagesetting.h"
+#include "moduletext.h"
 #include "operatordialogs.h"
 #include "qalgparamdlg.h"
 #include "qcamsettingdlg.h"
@@ -39,7 +40,7 @@ constexpr int kLoggedInState = 0;
 // station keeps a copy of its own. No name is an empty text, never a null one.
 QString ownCopy(const QString &moduleText)
 {
-    return moduleText.isEmpty() ? QString(QLatin1String("")) : QString(moduleText.unicode(), moduleText.size());
+    return moduleText.isEmpty() ? QString(QLatin1String("")) : ownedModuleText(moduleText);
 }
 
 } // namespace

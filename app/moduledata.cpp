@@ -1,18 +1,11 @@
 #include "moduledata.h"
 
+#include "moduletext.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-
-namespace {
-
-QString ownedText(const QString &text)
-{
-    return QString(text.unicode(), text.size());
-}
-
-} // namespace
 
 namespace ModuleData {
 
@@ -20,7 +13,7 @@ QVariant ownedCopy(const QVariant &value)
 {
     switch (static_cast<int>(value.type())) {
     case QMetaType::QString:
-        return ownedText(value.toString());
+        return ownedModuleText(value.toString());
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         return QByteArray(bytes.constData(), bytes.size());
@@ -38,7 +31,7 @@ QVariant ownedCopy(const QVariant &value)
     case QMetaType::QStringList: {
         QStringList list;
         for (const QString &item : value.toStringList())
-            list.append(ownedText(item));
+            list.append(ownedModuleText(item));
         return list;
     }
     default:
@@ -50,7 +43,7 @@ QVariantMap ownedCopy(const QVariantMap &map)
 {
     QVariantMap copy;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        copy.insert(ownedText(it.key()), ownedCopy(it.value()));
+        copy.insert(ownedModuleText(it.key()), ownedCopy(it.value()));
     return copy;
 }
 

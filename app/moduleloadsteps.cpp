@@ -12,6 +12,7 @@
 #include "iprocessend.h"
 #include "iuserctrl.h"
 #include "moduleentries.h"
+#include "moduletext.h"
 
 #include <QLibrary>
 #include <QWidget>
@@ -55,8 +56,7 @@ bool ModuleLoadSteps::loadCoreCtrl()
     }
     // A text from the module may point into its constant data, which goes when the module is
     // unloaded: the first camera, kept as long as the station runs, gets a copy of its own.
-    const QString &first = cameras.first();
-    m_firstCamera = QString(first.unicode(), first.size());
+    m_firstCamera = ownedModuleText(cameras.first());
     return true;
 }
 

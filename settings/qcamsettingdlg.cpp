@@ -5,6 +5,7 @@
 
 #include "corectrlconstants.h"
 #include "icorectrl.h"
+#include "moduletext.h"
 #include "hxviewerconstants.h"
 #include "ioperatordialogs.h"
 #include "operatordialogs.h"
@@ -27,13 +28,6 @@ QIntValidator *decimalValidator(int bottom, int top, QObject *parent)
     plain.setNumberOptions(QLocale::RejectGroupSeparator);
     validator->setLocale(plain);
     return validator;
-}
-
-// A text of the module's may point into the module's constant data, which goes with the
-// module: what the page keeps gets a copy of its own.
-QString ownedCopy(const QString &text)
-{
-    return QString(text.unicode(), text.size());
 }
 
 } // namespace
@@ -84,9 +78,9 @@ void QCamSettingDlg::showCamInfo()
     const QStringList cameras = m_core->cameraList();
     if (cameras.isEmpty())
         return;
-    m_serial = ownedCopy(cameras.first());
+    m_serial = ownedModuleText(cameras.first());
     ui->m_SerialNo->setText(m_serial);
-    ui->m_ShowName->setText(ownedCopy(m_core->cameraDisplayNames().value(m_serial)));
+    ui->m_ShowName->setText(ownedModuleText(m_core->cameraDisplayNames().value(m_serial)));
 
     CamInfo info;
     m_core->getCameraInfo(m_serial, &info);
@@ -94,7 +88,7 @@ void QCamSettingDlg::showCamInfo()
     ui->m_ImgHeight->setText(QString::number(info.height));
     ui->m_Expouse->setText(QString::number(info.exposure));
     ui->m_Gain->setText(QString::number(info.gain));
-    ui->lineEdit_3->setText(ownedCopy(info.path));
+    ui->lineEdit_3->setText(ownedModuleText(info.path));
 
     switch (info.kind) {
     case CamCodes::kVirtualCameraKind:
