@@ -184,6 +184,7 @@ void hxMainWin::onLanguageChange(QString strLanguage)
     // An empty text is no language: storing it would leave the next start untranslated.
     if (strLanguage.isEmpty())
         return;
-    LanguageSetting::write(strLanguage);
+    if (!LanguageSetting::write(strLanguage))
+        qCWarning(hxAppLog).noquote() << "the interface language cannot be stored in" << LanguageSetting::filePath();
     switchLanguage(strLanguage);
 }

@@ -1,16 +1,15 @@
 #include "hxsystemconfigui.h"
 
 #include "hxsettingslog.h"
+#include "languagesetting.h"
 #include "settingsconstants.h"
 #include "ui_hxsystemconfigui.h"
 
-#include "hxapppaths.h"
 #include "hxglobalconfig.h"
 #include "ioperatordialogs.h"
 #include "operatordialogs.h"
 
 #include <QEvent>
-#include <QSettings>
 #include <QTimerEvent>
 
 hxSystemConfigUI::hxSystemConfigUI(QWidget *parent)
@@ -30,24 +29,11 @@ hxSystemConfigUI::hxSystemConfigUI(QWidget *parent)
 
 hxSystemConfigUI::~hxSystemConfigUI() = default;
 
-QString hxSystemConfigUI::languageFilePath()
-{
-    return hxAppPaths::path(QLatin1String(hxSettings::kLanguageFile));
-}
-
-QString hxSystemConfigUI::storedLanguage()
-{
-    const QSettings ini(languageFilePath(), QSettings::IniFormat);
-    return ini.value(QLatin1String(hxSettings::kLanguageKey), QLatin1String(hxSettings::kChineseLanguage)).toString();
-}
-
 bool hxSystemConfigUI::storeLanguage(const QString &language)
 {
-    QSettings ini(languageFilePath(), QSettings::IniFormat);
-    ini.setValue(QLatin1String(hxSettings::kLanguageKey), language);
-    ini.sync();
-    if (ini.status() != QSettings::NoError) {
-        qCWarning(hxSettingsLog) << "hxSystemConfigUI: language not saved to" << ini.fileName();
+    QString settingsFile;
+    if (!LanguageSetting::write(language, &settingsFile)) {
+        qCWarning(hxSettingsLog) << "hxSystemConfigUI: language not saved to" << settingsFile;
         return false;
     }
     return true;
@@ -75,7 +61,7 @@ void hxSystemConfigUI::fillFromSettings()
     ui->lineEdit_4->setText(config->systitle);
     ui->lineEdit->setText(config->SaveImgPath);
     // An unknown stored key leaves the box on its current item.
-    const int language = ui->comboBox->findData(storedLanguage());
+    const int language = ui->comboBox->findData(LanguageSetting::read());
     if (language >= 0)
         ui->comboBox->setCurrentIndex(language);
 }

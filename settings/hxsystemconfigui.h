@@ -21,11 +21,6 @@ public:
     explicit hxSystemConfigUI(QWidget *parent = nullptr);
     ~hxSystemConfigUI() override;
 
-    // "plendrist.ini" in the application directory, where the main window reads the language.
-    static QString languageFilePath();
-    // The stored language key ("Chinese", "English"); "Chinese" when none is stored.
-    static QString storedLanguage();
-
 signals:
     // After every accepted Apply, with the language key that was stored.
     void sgLanguageChange(QString language);

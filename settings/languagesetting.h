@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The interface language the operator chose: the name of its subfolder of "language",
+// kept under "language" in the INI file "plendrist.ini" of the application directory.
+// The system settings page and the main window both read and store it here.
+namespace LanguageSetting {
+
+// The absolute path of plendrist.ini.
+QString filePath();
+// The stored language; "Chinese" when the file or the key is missing.
+QString read();
+// Stores `language`; false when the file cannot be written. `settingsFile`, when given,
+// receives the name of the file as the settings object reported it. Logs nothing: the
+// callers each write their own log row.
+bool write(const QString &language, QString *settingsFile = nullptr);
+
+} // namespace LanguageSetting
