@@ -394,15 +394,17 @@ void NQTcpServer::on_disconnected(int sessId)
 
 void NQTcpServer::send_message(const QString &client, NQ_PROTOCOL_MESSAGE &message)
 {
+    QList<int> targets;
     {
         QMutexLocker locker(&m_tableLock);
-        if (m_table.recipients(client).isEmpty())
-            return;
+        targets = m_table.recipients(client);
     }
+    if (targets.isEmpty())
+        return;
     // Packed outside the lock: a large body must not hold up the table.
     const QSharedPointer<QByteArray> package = make_package(message);
     QMutexLocker locker(&m_tableLock);
-    for (int sessId : m_table.recipients(client)) {
+    for (int sessId : qAsConst(targets)) {
         // Posted under the lock, so the session cannot be deleted before the post; it is
         // dropped with the session if that goes first.
         nqClientSession *session = m_sessions.value(sessId).session;
