@@ -1,5 +1,6 @@
 #include "darkblob.h"
 
+#include "contourmeasures.h"
 #include "positioningconstants.h"
 
 #include <opencv2/imgproc.hpp>
@@ -60,8 +61,8 @@ std::optional<DarkBlob> darkBlobAt(const cv::Mat &grey, cv::Point2d seed, int ha
         return std::nullopt;
     const cv::Rect box(stats.at<int>(label, cv::CC_STAT_LEFT), stats.at<int>(label, cv::CC_STAT_TOP),
                        stats.at<int>(label, cv::CC_STAT_WIDTH), stats.at<int>(label, cv::CC_STAT_HEIGHT));
-    const double aspect = static_cast<double>(std::max(box.width, box.height)) / std::min(box.width, box.height);
-    if (touchesEdge(box, patch.size()) || aspect > PositioningConstants::kMaxBlobAspect)
+    // A component's box is at least one pixel each way.
+    if (touchesEdge(box, patch.size()) || TrelmoUtils::aspectRatio(box.size()) > PositioningConstants::kMaxBlobAspect)
         return std::nullopt;
 
     double weightSum = 0.0;

@@ -1,8 +1,8 @@
 #include "valvelocator.h"
 
+#include "comparepictures.h"
 #include "darkblob.h"
 #include "hxbenginelog.h"
-#include "imageconversion.h"
 #include "planegeometry.h"
 #include "ringspot.h"
 
@@ -23,14 +23,11 @@ cv::Mat greyPicture(const cv::Mat &picture, int &error)
         error = PositioningError::kEmptyPicture;
         return cv::Mat();
     }
-    const int channels = picture.channels();
-    if (picture.depth() != CV_8U || (channels != 1 && channels != 3 && channels != 4)
-        || std::min(picture.cols, picture.rows) < kMinPictureSide) {
+    cv::Mat grey;
+    if (!ComparePictures::greyPicture(picture, grey) || std::min(picture.cols, picture.rows) < kMinPictureSide) {
         error = PositioningError::kUnusablePicture;
         return cv::Mat();
     }
-    cv::Mat grey;
-    TrelmoUtils::toGray(picture, grey);
     error = PositioningError::kNone;
     return grey;
 }

@@ -4,6 +4,7 @@
 #include "corectrlmoduleconstants.h"
 #include "resultpicture.h"
 
+#include "comparepictures.h"
 #include "framerecognition.h"
 #include "icomparemodel.h"
 #include "wheelmodel.h"
@@ -11,8 +12,6 @@
 #include "hxmatimage.h"
 
 #include <QElapsedTimer>
-
-#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <vector>
@@ -30,10 +29,9 @@ const QString kResultPicture = QStringLiteral("pixResult");
 // The frame as an 8-bit grey matrix of its own: once here rather than in every comparison.
 cv::Mat greyFrame(const QImage &frame)
 {
-    cv::Mat picture = hxMatImage::toMat(frame);
-    if (picture.channels() == 3)
-        cv::cvtColor(picture, picture, cv::COLOR_BGR2GRAY);
-    return picture;
+    cv::Mat grey;
+    ComparePictures::greyPicture(hxMatImage::toMat(frame), grey);
+    return grey;
 }
 
 double seconds(const QElapsedTimer &started)
