@@ -13,8 +13,6 @@
 #include <QObject>
 #include <QSettings>
 
-#include <climits>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -42,16 +40,6 @@ struct SettingKey
 
 // A field of the settings object as a reference, for the key table.
 #define HX_FIELD(member) [](Config & c) -> decltype((c.member)) { return c.member; }
-
-std::optional<int> wholeNumber(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
-    if (number != std::floor(number) || number < INT_MIN || number > INT_MAX)
-        return std::nullopt;
-    return static_cast<int>(number);
-}
 
 template <typename Field, typename Value>
 std::function<void(Config &)> assignWhenAbsent(Field field, std::optional<Value> absent)

@@ -7,6 +7,9 @@
 #include <QJsonParseError>
 #include <QSaveFile>
 
+#include <climits>
+#include <cmath>
+
 namespace {
 
 QJsonObject readBinaryJson(const QString &path)
@@ -83,4 +86,14 @@ bool writeJsonFile(const QString &path, const QJsonObject &object)
         return false;
     }
     return true;
+}
+
+std::optional<int> wholeNumber(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    const double number = value.toDouble();
+    if (number != std::floor(number) || number < INT_MIN || number > INT_MAX)
+        return std::nullopt;
+    return static_cast<int>(number);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
+
+#include <optional>
 
 // Loading and saving files that hold one JSON object.
 //
@@ -25,3 +28,7 @@ QJsonObject readTextJsonFile(const QString &path, int *parseError = nullptr);
 // until the new one is complete). False when the file cannot be written, e.g. its
 // folder does not exist.
 bool writeJsonFile(const QString &path, const QJsonObject &object);
+
+// The value as an int when it is a JSON number without a fraction inside the int range;
+// nothing for any other value.
+std::optional<int> wholeNumber(const QJsonValue &value);

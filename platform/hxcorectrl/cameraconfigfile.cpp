@@ -9,9 +9,8 @@
 #include <QJsonObject>
 #include <QSet>
 
-#include <cmath>
 #include <functional>
-#include <limits>
+#include <optional>
 
 namespace {
 
@@ -48,11 +47,10 @@ public:
     void readInt(const QString &key, int *value)
     {
         read(key, "a whole number", [&](const QJsonValue &v) {
-            const double number = v.toDouble();
-            if (!v.isDouble() || std::floor(number) != number || number < std::numeric_limits<int>::min()
-                || number > std::numeric_limits<int>::max())
+            const std::optional<int> number = wholeNumber(v);
+            if (!number)
                 return false;
-            *value = static_cast<int>(number);
+            *value = *number;
             return true;
         });
     }
