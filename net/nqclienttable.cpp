@@ -1,5 +1,6 @@
 #include "nqclienttable.h"
 
+#include "nqconstants.h"
 #include "nqpeeraddress.h"
 
 #include <QSet>
@@ -116,7 +117,7 @@ nqClientTable::HeartbeatOutcome nqClientTable::heartbeat(int sessId, const QJson
 {
     HeartbeatOutcome outcome;
     const QString ip = body.value(QStringLiteral("client_ip")).toString();
-    outcome.name = body.value(QStringLiteral("client_name")).toString();
+    outcome.name = body.value(QLatin1String(nq::kClientNameKey)).toString();
     const QString serverIp = body.value(QStringLiteral("server_ip")).toString();
     const auto selfIt = m_sessions.find(sessId);
     if (selfIt == m_sessions.end())

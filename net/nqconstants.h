@@ -15,6 +15,11 @@ constexpr int kProtocolMaxBodyBytes = 104857600;
 
 constexpr quint16 kDefaultPort = 6677;
 
+// Keys of a message body the server acts on and a session's input looks for.
+constexpr char kHeartbeatKey[] = "heartbeat";
+constexpr char kIdentifyKey[] = "identify";
+constexpr char kClientNameKey[] = "client_name";
+
 // What a control session's socket holds of received bytes at most before the session reads
 // them; the rest waits in the kernel, so TCP holds a fast sender back.
 constexpr qint64 kSessionReadBufferBytes = 64 * 1024;

@@ -56,9 +56,9 @@ qint64 nqSessionInput::message_bytes(const NQ_PROTOCOL_MESSAGE &message)
 bool nqSessionInput::names_a_client(const QJsonObject &body)
 {
     // The server tests the keys in this order too.
-    if (body.contains(QLatin1String("heartbeat")))
-        return !body.value(QLatin1String("client_name")).toString().isEmpty();
-    if (body.contains(QLatin1String("identify")))
-        return !body.value(QLatin1String("identify")).toString().isEmpty();
+    if (body.contains(QLatin1String(nq::kHeartbeatKey)))
+        return !body.value(QLatin1String(nq::kClientNameKey)).toString().isEmpty();
+    if (body.contains(QLatin1String(nq::kIdentifyKey)))
+        return !body.value(QLatin1String(nq::kIdentifyKey)).toString().isEmpty();
     return false;
 }

@@ -25,8 +25,6 @@
 
 namespace {
 
-const QString kHeartbeatKey = QStringLiteral("heartbeat");
-const QString kIdentifyKey = QStringLiteral("identify");
 const QString kDataRequestKey = QStringLiteral("request_data_sending");
 
 // A settings path: a Qt resource or absolute path as it is, anything else inside the application directory.
@@ -246,11 +244,11 @@ void NQTcpServer::on_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE
         m_table.heard_from(sessId, m_clock.elapsed());
     }
     const QJsonObject &body = message->body;
-    if (body.contains(kHeartbeatKey)) {
+    if (body.contains(QLatin1String(nq::kHeartbeatKey))) {
         handle_heartbeat(sessId, body);
         return;
     }
-    if (body.contains(kIdentifyKey)) {
+    if (body.contains(QLatin1String(nq::kIdentifyKey))) {
         if (!handle_identify(sessId, body))
             return;
     } else if (body.contains(kDataRequestKey)) {
@@ -277,7 +275,7 @@ void NQTcpServer::handle_heartbeat(int sessId, const QJsonObject &body)
 
 bool NQTcpServer::handle_identify(int sessId, const QJsonObject &body)
 {
-    const QString name = body.value(kIdentifyKey).toString();
+    const QString name = body.value(QLatin1String(nq::kIdentifyKey)).toString();
     QStringList offline;
     SessionEntry refused;
     {
@@ -528,7 +526,7 @@ void NQTcpServer::on_listen_successful(QSharedPointer<NQ_PROTOCOL_MESSAGE> annou
 {
     if (!announcement)
         return;
-    const QString client = announcement->body.value(QStringLiteral("client_name")).toString();
+    const QString client = announcement->body.value(QLatin1String(nq::kClientNameKey)).toString();
     if (client.isEmpty())
         return;
     // The announcement is shared with its worker; packing writes into the record, so pack a copy.
