@@ -52,7 +52,9 @@ struct TableSelection
                            .arg(QLatin1String(columns), QLatin1String(table), QLatin1String(timeColumn));
         if (modelColumn && !model.isEmpty())
             text += QStringLiteral(" AND %1 = ?").arg(QLatin1String(modelColumn));
-        return text + QStringLiteral(" ORDER BY %1 DESC, uid DESC LIMIT ?").arg(QLatin1String(timeColumn));
+        return text
+               + QStringLiteral(" ORDER BY %1 DESC, %2 DESC LIMIT ?")
+                     .arg(QLatin1String(timeColumn), QLatin1String(ResultDb::kKeyColumn));
     }
 };
 
@@ -112,8 +114,8 @@ bool ReportDatabase::isOpen() const
 
 bool ReportDatabase::recognitions(const ReportQuery &query, ReportTable *out, QString *error)
 {
-    const TableSelection selection{"model, diameter, hight, correlate, detecttime, time, pic", "kztable", "time",
-                                   "model"};
+    const TableSelection selection{"model, diameter, hight, correlate, detecttime, time, pic",
+                                   ResultDb::kRecognitionTable, "time", "model"};
     out->headers = QStringList{tr("型号"), tr("直径"), tr("高度"), tr("得分"), tr("检测耗时(秒)"), tr("时间"),
                                tr("缩略图")};
     out->thumbnailColumn = 6;
@@ -125,7 +127,7 @@ bool ReportDatabase::positionings(const ReportQuery &query, ReportTable *out, QS
 {
     const TableSelection selection{
         "create_time, modeName, runState, ImagePath, center, centerPix, errorCode, score, angle, runtime",
-        "valueTable", "create_time", "modeName"};
+        ResultDb::kPositioningTable, "create_time", "modeName"};
     out->headers = QStringList{tr("时间"),   tr("型号"),   tr("状态"), tr("图片路径"), tr("中心"),
                                tr("像素中心"), tr("错误码"), tr("得分"), tr("角度"),     tr("耗时(秒)")};
     out->thumbnailColumn = -1;
@@ -139,7 +141,7 @@ bool ReportDatabase::positionings(const ReportQuery &query, ReportTable *out, QS
 
 bool ReportDatabase::logs(const ReportQuery &query, ReportTable *out, QString *error)
 {
-    const TableSelection selection{"time, class, message", "warningtable", "time", nullptr};
+    const TableSelection selection{"time, class, message", ResultDb::kLogTable, "time", nullptr};
     out->headers = QStringList{tr("时间"), tr("类型"), tr("内容")};
     out->thumbnailColumn = -1;
     return select("logs", selection.sql(QString()),
@@ -150,8 +152,10 @@ QStringList ReportDatabase::modelNames()
 {
     // Each table on its own, so a database that lacks one still lists the other's models.
     const QString queries[] = {
-        QStringLiteral("SELECT DISTINCT model FROM kztable WHERE model <> '' LIMIT ?"),
-        QStringLiteral("SELECT DISTINCT modeName FROM valueTable WHERE modeName <> '' LIMIT ?"),
+        QStringLiteral("SELECT DISTINCT model FROM %1 WHERE model <> '' LIMIT ?")
+            .arg(QLatin1String(ResultDb::kRecognitionTable)),
+        QStringLiteral("SELECT DISTINCT modeName FROM %1 WHERE modeName <> '' LIMIT ?")
+            .arg(QLatin1String(ResultDb::kPositioningTable)),
     };
     QStringList names;
     for (const QString &sql : queries) {
