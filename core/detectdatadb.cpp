@@ -53,6 +53,9 @@ QString pointText(const QPointF &point)
     return QStringLiteral("(%1,%2)").arg(positioningNumber(point.x()), positioningNumber(point.y()));
 }
 
+// What every connection runs once the file is in WAL mode, in this order.
+const char *const kWalPragmas[] = {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"};
+
 // Per connection: in WAL mode a commit need not wait for the disk (durable once the log is
 // synced at a checkpoint), and no writer stops to checkpoint: the checkpoint thread does.
 // A file still in rollback-journal mode keeps the full synchronous commits.
@@ -65,10 +68,10 @@ bool setUpConnection(QSqlDatabase &database, QString *error)
     }
     const bool writeAheadLog = query.value(0).toString() == QLatin1String("wal");
     query.finish();
-    const QStringList pragmas = writeAheadLog ? QStringList{QStringLiteral("PRAGMA synchronous=NORMAL"),
-                                                            QStringLiteral("PRAGMA wal_autocheckpoint=0")}
-                                              : QStringList{};
-    for (const QString &pragma : pragmas) {
+    if (!writeAheadLog)
+        return true;
+    for (const char *text : kWalPragmas) {
+        const QString pragma = QLatin1String(text);
         if (!query.exec(pragma)) {
             *error = QStringLiteral("%1: %2").arg(pragma, query.lastError().text());
             return false;
@@ -139,9 +142,10 @@ bool DetectDataDB::switchToWriteAheadLog()
     }
     // This connection was opened before the switch.
     SqlRows ignored;
-    if (!runStatement("initDB", BoundSql{QStringLiteral("PRAGMA synchronous=NORMAL"), {}}, &ignored)
-        || !runStatement("initDB", BoundSql{QStringLiteral("PRAGMA wal_autocheckpoint=0"), {}}, &ignored))
-        return false;
+    for (const char *pragma : kWalPragmas) {
+        if (!runStatement("initDB", BoundSql{QLatin1String(pragma), {}}, &ignored))
+            return false;
+    }
     m_checkpointer->start();
     return true;
 }
