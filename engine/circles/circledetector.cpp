@@ -1,7 +1,7 @@
 #include "circledetector.h"
 
 #include "circledetectorrecords.h"
-#include "hxenginelog.h"
+#include "hxcircleslog.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -98,7 +98,7 @@ CircleDetector::CircleDetector(cv::Mat image)
         validateCandidates(ws);
         mergeCandidates(ws);
         writeResults(ws);
-        qCDebug(hxEngineLog).nospace() << "CircleDetector: " << width << "x" << height << " picture, "
+        qCDebug(hxCirclesLog).nospace() << "CircleDetector: " << width << "x" << height << " picture, "
                                        << segmentCount << " edge segments, " << ws.lines.size() << " lines, "
                                        << ws.candidates.size() << " candidates, " << ws.validCandidates.size()
                                        << " valid, " << circleCount << " circles, " << ellipseCount
@@ -362,7 +362,7 @@ void CircleDetector::writeResults(const Workspace &ws)
         // Degenerate conics give non-finite axes; they are no result.
         if (!std::isfinite(ellipse.cx) || !std::isfinite(ellipse.cy) || !std::isfinite(ellipse.theta)
             || !fitsInt(axisA) || !fitsInt(axisB)) {
-            qCDebug(hxEngineLog) << "CircleDetector: dropped a degenerate ellipse";
+            qCDebug(hxCirclesLog) << "CircleDetector: dropped a degenerate ellipse";
             continue;
         }
         ellipse.a = static_cast<int>(axisA);

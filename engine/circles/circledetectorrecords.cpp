@@ -1,6 +1,6 @@
 #include "circledetectorrecords.h"
 
-#include "hxenginelog.h"
+#include "hxcircleslog.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@ bool holdsRun(const PixelPool &pool, int offset, int count)
 {
     if (pool.holds(offset, count))
         return true;
-    qCWarning(hxEngineLog) << "CircleDetector: pixel run" << offset << count << "lies outside the pixel pool";
+    qCWarning(hxCirclesLog) << "CircleDetector: pixel run" << offset << count << "lies outside the pixel pool";
     return false;
 }
 

@@ -1,6 +1,6 @@
 #include "edgedrawing.h"
 
-#include "hxenginelog.h"
+#include "hxcircleslog.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -307,7 +307,7 @@ EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, 
     if (picture.empty())
         return;
     if (picture.type() != CV_8UC1) {
-        qCWarning(hxEngineLog) << "EdgeDrawing: expects an 8-bit one-channel picture, got OpenCV type"
+        qCWarning(hxCirclesLog) << "EdgeDrawing: expects an 8-bit one-channel picture, got OpenCV type"
                                << picture.type();
         return;
     }

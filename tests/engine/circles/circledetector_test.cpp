@@ -308,32 +308,32 @@ TEST(CircleDetector, DetectorsOnSeveralThreadsAgreeWithOneThread)
     }
 }
 
-QStringList g_engineMessages;
+QStringList g_detectorMessages;
 
-void recordEngineMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+void recordDetectorMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
-    if (type == QtDebugMsg && QString::fromLatin1(context.category) == QLatin1String("hx.engine"))
-        g_engineMessages.append(message);
+    if (type == QtDebugMsg && QString::fromLatin1(context.category) == QLatin1String("hx.engine.circles"))
+        g_detectorMessages.append(message);
 }
 
-// The detector's summary line is a debug message of the engine's category, not console output.
+// The detector's summary line is a debug message of the engine's circles category, not console output.
 TEST(CircleDetector, SummaryGoesToTheEngineLogAtDebugLevel)
 {
     const cv::Mat picture = drawDiscs(cv::Size(60, 60), 30, {{cv::Point2d(30, 30), 15, 200}});
-    g_engineMessages.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(recordEngineMessage);
+    g_detectorMessages.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(recordDetectorMessage);
 
     testing::internal::CaptureStdout();
     CircleDetector quiet(picture);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_TRUE(g_engineMessages.isEmpty());
+    EXPECT_TRUE(g_detectorMessages.isEmpty());
 
-    QLoggingCategory::setFilterRules(QStringLiteral("hx.engine.debug=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("hx.engine.circles.debug=true"));
     CircleDetector verbose(picture);
     QLoggingCategory::setFilterRules(QString());
     qInstallMessageHandler(previous);
-    ASSERT_EQ(g_engineMessages.size(), 1);
-    EXPECT_TRUE(g_engineMessages.front().contains(QLatin1String("1 circles"))) << g_engineMessages.front().toStdString();
+    ASSERT_EQ(g_detectorMessages.size(), 1);
+    EXPECT_TRUE(g_detectorMessages.front().contains(QLatin1String("1 circles"))) << g_detectorMessages.front().toStdString();
 }
 
 } // namespace

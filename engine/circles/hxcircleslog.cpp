@@ -1,0 +1,3 @@
+#include "hxcircleslog.h"
+
+Q_LOGGING_CATEGORY(hxCirclesLog, "hx.engine.circles", QtWarningMsg)
