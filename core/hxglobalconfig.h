@@ -35,10 +35,12 @@ struct NetworkPara
     QString webSocketListenAddress = QStringLiteral("*");
     int webSocketMaxMessageBytes = 16 * 1024 * 1024;    // largest inbound WebSocket message, bytes
     int webSocketMaxUnsentBytes = 64 * 1024 * 1024;     // a WebSocket client with more unsent is dropped
+    int webSocketTotalMaxUnsentBytes = 512 * 1024 * 1024;   // over all WebSocket clients: the largest is dropped
     // Message-server sessions.
     int sessionQueueMaxMessages = 1000;                  // undelivered messages before a session stops reading
     int sessionQueueMaxBytes = 16 * 1024 * 1024;         // ... or undelivered bytes
     int sessionMaxUnsentBytes = 64 * 1024 * 1024;        // a client with more unsent is dropped
+    int totalMaxUnsentBytes = 512 * 1024 * 1024;         // over all sessions: the one holding most is dropped
     int bindTimeoutMs = 10000;                           // a session that has not bound by then is closed
     int tlsHandshakeTimeoutMs = 10000;                   // a TLS handshake not done by then is closed
     int maxConnectionsPerPeer = 16;                      // message-server connections from one address

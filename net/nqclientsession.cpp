@@ -2,6 +2,7 @@
 
 #include "hxlogthrottle.h"
 #include "hxnetlog.h"
+#include "hxunsentbudget.h"
 #include "nqconstants.h"
 
 #include <QSslSocket>
@@ -38,6 +39,9 @@ nqClientSession::~nqClientSession()
         delete m_socket;
         m_socket = nullptr;
     }
+    // Only now is what the socket held unsent freed.
+    if (m_setup.unsent)
+        m_setup.unsent->forget(quint64(m_setup.sessId));
 }
 
 void nqClientSession::on_start()
@@ -49,6 +53,9 @@ void nqClientSession::on_start()
     connect(m_socket, &QTcpSocket::readyRead, this, &nqClientSession::on_ready_read);
     connect(m_socket, &QTcpSocket::disconnected, this, &nqClientSession::on_disconnect);
     connect(m_socket, &QAbstractSocket::errorOccurred, this, &nqClientSession::on_socket_error);
+    connect(m_socket, &QIODevice::bytesWritten, this, &nqClientSession::report_unsent);
+    if (tls)
+        connect(tls, &QSslSocket::encryptedBytesWritten, this, &nqClientSession::report_unsent);
     if (!m_socket->setSocketDescriptor(m_descriptor, QAbstractSocket::ConnectedState, QIODevice::ReadWrite)) {
         qCWarning(hxNetLog).noquote() << hxNetEntry("nqClientSession::on_start",
                                                     QStringLiteral("Cannot adopt the connection: %1")
@@ -168,4 +175,14 @@ void nqClientSession::on_sendPackage(int sess_id, QSharedPointer<QByteArray> pac
         return;
     }
     m_socket->write(*package);
+    report_unsent();
+}
+
+void nqClientSession::report_unsent()
+{
+    if (!m_setup.unsent || !m_socket)
+        return;
+    const hxUnsentBudget::Overrun overrun = m_setup.unsent->report(quint64(m_setup.sessId), unsent_bytes());
+    if (overrun.connection != 0)
+        emit signal_unsent_over_budget(int(overrun.connection), overrun.heldBytes, overrun.totalBytes);
 }

@@ -16,6 +16,7 @@
 class QTcpSocket;
 class QTimer;
 class hxLogThrottle;
+class hxUnsentBudget;
 class nqSessionBacklog;
 
 // What the server gives a control session: its id, its peer and its limits.
@@ -29,6 +30,7 @@ struct nqSessionSetup
     int tlsHandshakeTimeoutMs = 0;   // a TLS handshake not done by then ends the session
     std::shared_ptr<nqSessionBacklog> backlog;   // shared with the server
     std::shared_ptr<hxLogThrottle> warnings;     // warnings about the peer go through it
+    std::shared_ptr<hxUnsentBudget> unsent;      // the server's budget of unsent bytes over all sessions
 };
 
 // One accepted control connection, plain TCP or TLS: cuts the incoming stream into
@@ -39,7 +41,9 @@ struct nqSessionSetup
 // Memory stays bounded whatever the peer does: Qt's read buffer holds at most 64 KiB, the
 // session stops reading while its backlog at the server is full (TCP then holds the sender
 // back), the body limit stays low until the peer names a client, and a peer that does not
-// read what is sent to it is dropped once its unsent bytes pass the cap.
+// read what is sent to it is dropped once its unsent bytes pass the cap. Its unsent bytes
+// also count against the server's budget over all sessions, which picks the session to drop
+// when the sum passes it.
 class nqClientSession : public QObject
 {
     Q_OBJECT
@@ -61,6 +65,9 @@ signals:
     void signal_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE> message);
     // Emitted once when the connection ends, unless the server has cut the session off first.
     void signal_disconnected(int sessId);
+    // The sessions' unsent bytes together went over the budget: the server drops the session
+    // victimId (maybe this one), which holds heldBytes of totalBytes.
+    void signal_unsent_over_budget(int victimId, qint64 heldBytes, qint64 totalBytes);
 
 public slots:
     // Adopts the descriptor on the calling thread (the session's own) and, for TLS, starts the handshake.
@@ -77,6 +84,8 @@ private:
     void hand_on_parsed();
     void note_held_input();
     qint64 unsent_bytes() const;
+    // Tells the budget what the socket holds unsent now.
+    void report_unsent();
     // Logs, one line per peer and interval, then ends the session.
     void drop(const QString &why);
 

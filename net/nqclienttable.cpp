@@ -83,14 +83,17 @@ bool nqClientTable::is_bound(int sessId) const
     return false;
 }
 
-int nqClientTable::oldest_unbound_session() const
+int nqClientTable::oldest_unbound_session(const QHostAddress &peer) const
 {
     QSet<int> bound;
     for (const ClientInfo &client : m_clients)
         bound.insert(client.sessId);
+    const QHostAddress plain = nqPlainAddress(peer);
     int oldest = 0;
     qint64 oldestOrder = std::numeric_limits<qint64>::max();
     for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it) {
+        if (!plain.isNull() && !it->peer.isEqual(plain))
+            continue;
         if (!bound.contains(it.key()) && it->order < oldestOrder) {
             oldest = it.key();
             oldestOrder = it->order;

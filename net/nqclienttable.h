@@ -48,8 +48,9 @@ public:
     int sessions_from(const QHostAddress &address) const;
     // Whether a client name is bound to the session.
     bool is_bound(int sessId) const;
-    // The session accepted first among those no name is bound to; 0 when there is none.
-    int oldest_unbound_session() const;
+    // The session accepted first among those no name is bound to, of peer only when it is
+    // not null; 0 when there is none.
+    int oldest_unbound_session(const QHostAddress &peer = QHostAddress()) const;
     // The session's peer; null for an unknown session.
     QHostAddress peer_of(int sessId) const;
 

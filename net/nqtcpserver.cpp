@@ -4,6 +4,7 @@
 #include "hxlogthrottle.h"
 #include "hxnetlog.h"
 #include "hxtlskeycheck.h"
+#include "hxunsentbudget.h"
 #include "nqclientsession.h"
 #include "nqconstants.h"
 #include "nqpeeraddress.h"
@@ -51,6 +52,7 @@ NQTcpServer::NQTcpServer(const TcpServerParam &param, QObject *parent)
     , m_param(param)
     , m_table(param.clientNames, param.network.nameTakeoverSilenceMs)
     , m_warnings(std::make_shared<hxLogThrottle>(param.network.peerWarningIntervalMs))
+    , m_unsent(std::make_shared<hxUnsentBudget>(param.network.totalMaxUnsentBytes))
 {
     registerNetMetaTypes();
     m_clock.start();
@@ -119,26 +121,40 @@ int NQTcpServer::next_session_id()
     return m_lastSessionId;
 }
 
-bool NQTcpServer::admit_connection(const QHostAddress &peer, SessionEntry *evicted, QString *refusal)
+bool NQTcpServer::admit_connection(const QHostAddress &peer, SessionEntry *evicted, QString *why)
 {
     const NetworkPara &limits = m_param.network;
+    int room = 0;
     if (m_table.sessions_from(peer) >= limits.maxConnectionsPerPeer) {
-        *refusal = QStringLiteral("%1 holds %2 connections already; a further one is closed at once")
+        // Closing the address's own idle session keeps a peer that tops up idle connections
+        // from locking out the real clients behind the same address.
+        room = m_table.oldest_unbound_session(peer);
+        if (room == 0) {
+            *why = QStringLiteral("%1 holds %2 connections already, all bound; a further one is closed at once")
                        .arg(peer.toString())
                        .arg(limits.maxConnectionsPerPeer);
-        return false;
-    }
-    if (m_table.session_count() < limits.maxConnections)
-        return true;
-    const int oldest = m_table.oldest_unbound_session();
-    if (oldest == 0) {
-        *refusal = QStringLiteral("%1 connections are open and bound; a connection from %2 is closed at once")
+            return false;
+        }
+        *why = QStringLiteral("%1 holds %2 connections already; its oldest unbound session is closed to make "
+                              "room for a new one")
+                   .arg(peer.toString())
+                   .arg(limits.maxConnectionsPerPeer);
+    } else if (m_table.session_count() >= limits.maxConnections) {
+        room = m_table.oldest_unbound_session();
+        if (room == 0) {
+            *why = QStringLiteral("%1 connections are open and bound; a connection from %2 is closed at once")
                        .arg(limits.maxConnections)
                        .arg(peer.toString());
-        return false;
+            return false;
+        }
+        *why = QStringLiteral("The table is full; the oldest unbound session is closed to make room for "
+                              "a connection from %1")
+                   .arg(peer.toString());
     }
-    QStringList noNames;
-    *evicted = take_session_locked(oldest, &noNames);
+    if (room != 0) {
+        QStringList noNames;
+        *evicted = take_session_locked(room, &noNames);
+    }
     return true;
 }
 
@@ -155,6 +171,7 @@ nqClientSession *NQTcpServer::make_session(qintptr descriptor, int sessId, const
     setup.tlsHandshakeTimeoutMs = limits.tlsHandshakeTimeoutMs;
     setup.backlog = backlog;
     setup.warnings = m_warnings;
+    setup.unsent = m_unsent;
     return m_sslReady ? new nqClientSession(descriptor, setup, m_certificate, m_key, m_protocol)
                       : new nqClientSession(descriptor, setup);
 }
@@ -164,25 +181,20 @@ void NQTcpServer::incomingConnection(qintptr descriptor)
     // Read from the descriptor here: the session's socket exists only on its own thread.
     const QHostAddress peer = nqPeerAddressOf(descriptor);
     SessionEntry evicted;
-    QString refusal;
+    QString why;
     int sessId = 0;
     {
         QMutexLocker locker(&m_tableLock);
-        if (admit_connection(peer, &evicted, &refusal))
+        if (admit_connection(peer, &evicted, &why))
             sessId = next_session_id();
     }
-    if (evicted.session) {
-        m_warnings->warn("NQTcpServer::incomingConnection", peer.toString(),
-                         QStringLiteral("The table is full; the oldest unbound session is closed to make room for "
-                                        "a connection from %1")
-                             .arg(peer.toString()));
-        close_session(evicted);
-    }
+    if (!why.isEmpty())
+        m_warnings->warn("NQTcpServer::incomingConnection", peer.toString(), why);
+    close_session(evicted);
     if (sessId == 0) {
         QTcpSocket refused;
         refused.setSocketDescriptor(descriptor);
         refused.abort();
-        m_warnings->warn("NQTcpServer::incomingConnection", peer.toString(), refusal);
         return;
     }
 
@@ -200,6 +212,7 @@ void NQTcpServer::incomingConnection(qintptr descriptor)
     connect(thread, &QThread::finished, session, &QObject::deleteLater);
     connect(session, &nqClientSession::signal_msg_received, this, &NQTcpServer::on_msg_received);
     connect(session, &nqClientSession::signal_disconnected, this, &NQTcpServer::on_disconnected);
+    connect(session, &nqClientSession::signal_unsent_over_budget, this, &NQTcpServer::drop_over_budget);
     connect(this, &NQTcpServer::signal_send_package, session, &nqClientSession::on_sendPackage);
     {
         QMutexLocker locker(&m_tableLock);
@@ -228,6 +241,31 @@ void NQTcpServer::close_if_unbound(int sessId)
                          .arg(peer.toString())
                          .arg(m_param.network.bindTimeoutMs));
     close_session(entry);
+}
+
+void NQTcpServer::drop_over_budget(int victimId, qint64 heldBytes, qint64 totalBytes)
+{
+    QStringList offline;
+    SessionEntry entry;
+    QHostAddress peer;
+    {
+        QMutexLocker locker(&m_tableLock);
+        if (!m_sessions.contains(victimId))
+            return;   // gone meanwhile
+        peer = m_table.peer_of(victimId);
+        entry = take_session_locked(victimId, &offline);
+    }
+    m_warnings->warn("NQTcpServer::drop_over_budget", peer.toString(),
+                     QStringLiteral("Clients do not read: %1 bytes unsent over all sessions, more than %2; dropping "
+                                    "session %3 from %4, which holds %5")
+                         .arg(totalBytes)
+                         .arg(m_unsent->max_total_bytes())
+                         .arg(victimId)
+                         .arg(peer.toString())
+                         .arg(heldBytes));
+    close_session(entry);
+    for (const QString &name : qAsConst(offline))
+        emit signal_client_disconnected(name);
 }
 
 void NQTcpServer::on_msg_received(int sessId, QSharedPointer<NQ_PROTOCOL_MESSAGE> message)

@@ -19,6 +19,7 @@
 
 class QThread;
 class hxLogThrottle;
+class hxUnsentBudget;
 class nqClientSession;
 class nqSessionBacklog;
 class tcpClientRecv;
@@ -31,9 +32,12 @@ class tcpServerSend;
 // Lives on the thread that creates it; send_message may be called from any thread.
 //
 // No peer can hold the server: a session that has not bound within the bind time-out is
-// closed, one address holds at most maxConnectionsPerPeer connections, and when the table
-// is full the oldest unbound session makes room for a new connection. Warnings about a
-// peer are written at most once per peerWarningIntervalMs, with a count of those held back.
+// closed; one address holds at most maxConnectionsPerPeer connections, and a newcomer over
+// that share closes the address's own oldest unbound session (it is refused only when all
+// of them are bound); when the table is full the oldest unbound session makes room for a new
+// connection; and when the sessions' unsent bytes together pass totalMaxUnsentBytes the
+// session holding the most is dropped. Warnings about a peer are written at most once per
+// peerWarningIntervalMs, with a count of those held back.
 class NQTcpServer : public QTcpServer
 {
     Q_OBJECT
@@ -122,13 +126,17 @@ private:
     void stop_workers();
     bool load_tls();
     int next_session_id();
-    // Refuses the connection when its peer holds its share or the table is full and no
-    // unbound session can make room; *evicted gets the session closed to make room.
-    bool admit_connection(const QHostAddress &peer, SessionEntry *evicted, QString *refusal);
+    // Makes room for a connection from peer when it holds its share (its own oldest unbound
+    // session goes) or the table is full (the oldest unbound one goes): *evicted gets that
+    // session and *why the line to log. False, with *why the refusal, when no unbound session
+    // can make room.
+    bool admit_connection(const QHostAddress &peer, SessionEntry *evicted, QString *why);
     nqClientSession *make_session(qintptr descriptor, int sessId, const QHostAddress &peer,
                                   const std::shared_ptr<nqSessionBacklog> &backlog);
     // Closes the session when no client name has been bound to it by now.
     void close_if_unbound(int sessId);
+    // Drops the session the budget of unsent bytes chose, with one line.
+    void drop_over_budget(int victimId, qint64 heldBytes, qint64 totalBytes);
     void handle_heartbeat(int sessId, const QJsonObject &body);
     // False when the identify was refused and the session closed.
     bool handle_identify(int sessId, const QJsonObject &body);
@@ -150,6 +158,7 @@ private:
     QString m_lastError;
     QElapsedTimer m_clock;
     std::shared_ptr<hxLogThrottle> m_warnings;
+    std::shared_ptr<hxUnsentBudget> m_unsent;
     bool m_sslReady = false;
     QSslCertificate m_certificate;
     QSslKey m_key;

@@ -4,6 +4,7 @@
 #include "hxlistenaddress.h"
 #include "hxlogthrottle.h"
 #include "hxnetlog.h"
+#include "hxunsentbudget.h"
 
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -28,6 +29,7 @@ WebServer::WebServer(QObject *parent)
     , m_maxMessageBytes(quint64(NetworkPara().webSocketMaxMessageBytes))
     , m_maxUnsentBytes(NetworkPara().webSocketMaxUnsentBytes)
     , m_warnings(std::make_unique<hxLogThrottle>(NetworkPara().peerWarningIntervalMs))
+    , m_unsent(std::make_unique<hxUnsentBudget>(NetworkPara().webSocketTotalMaxUnsentBytes))
 {
     qRegisterMetaType<QWebSocket *>("QWebSocket*");
     connect(m_server, &QWebSocketServer::newConnection, this, &WebServer::onNewConnection);
@@ -53,6 +55,8 @@ bool WebServer::startServer(quint16 port, MessageCallback callback)
     const NetworkPara &network = hxGlobalConfig::instance()->network;
     m_maxUnsentBytes = network.webSocketMaxUnsentBytes;
     m_warnings = std::make_unique<hxLogThrottle>(network.peerWarningIntervalMs);
+    // Clients still connected are counted again from their next write on.
+    m_unsent = std::make_unique<hxUnsentBudget>(network.webSocketTotalMaxUnsentBytes);
 
     const QString host = hxGlobalConfig::instance()->network.webSocketListenAddress;
     QHostAddress address;
@@ -88,17 +92,42 @@ void WebServer::sendToAll(const QByteArray &bytes)
         // One message passes whatever its size; more than the cap waiting means the peer does not read.
         const qint64 unsent = client->bytesToWrite();
         if (unsent > 0 && unsent + text.size() > m_maxUnsentBytes) {
-            m_warnings->warn("WebServer::sendToAll", client->peerAddress().toString(),
-                             QStringLiteral("Client %1:%2 does not read: %3 bytes unsent, more than %4; dropping it")
-                                 .arg(client->peerAddress().toString())
-                                 .arg(client->peerPort())
-                                 .arg(unsent)
-                                 .arg(m_maxUnsentBytes));
-            client->abort();
+            drop(client, "WebServer::sendToAll",
+                 QStringLiteral("Client %1:%2 does not read: %3 bytes unsent, more than %4; dropping it")
+                     .arg(client->peerAddress().toString())
+                     .arg(client->peerPort())
+                     .arg(unsent)
+                     .arg(m_maxUnsentBytes));
             continue;
         }
         client->sendTextMessage(text);
+        reportUnsent(client);
     }
+}
+
+void WebServer::reportUnsent(QWebSocket *client)
+{
+    // A client already gone must not be counted again.
+    if (!m_clients.contains(client))
+        return;
+    const hxUnsentBudget::Overrun overrun = m_unsent->report(quintptr(client), client->bytesToWrite());
+    if (overrun.connection == 0)
+        return;
+    auto *victim = reinterpret_cast<QWebSocket *>(quintptr(overrun.connection));
+    drop(victim, "WebServer::reportUnsent",
+         QStringLiteral("Clients do not read: %1 bytes unsent over all clients, more than %2; dropping %3:%4, "
+                        "which holds %5")
+             .arg(overrun.totalBytes)
+             .arg(m_unsent->max_total_bytes())
+             .arg(victim->peerAddress().toString())
+             .arg(victim->peerPort())
+             .arg(overrun.heldBytes));
+}
+
+void WebServer::drop(QWebSocket *client, const char *tag, const QString &why)
+{
+    m_warnings->warn(tag, client->peerAddress().toString(), why);
+    client->abort();
 }
 
 int WebServer::clientCount() const
@@ -116,6 +145,7 @@ void WebServer::onNewConnection()
         connect(socket, &QWebSocket::textMessageReceived, this, &WebServer::processTextMessage);
         connect(socket, &QWebSocket::binaryMessageReceived, this, &WebServer::processBinaryMessage);
         connect(socket, &QWebSocket::disconnected, this, &WebServer::socketDisconnected);
+        connect(socket, &QWebSocket::bytesWritten, this, [this, socket] { reportUnsent(socket); });
         m_clients.append(socket);
         emit sgClientInfo(socket->peerAddress().toString(), socket->peerPort(), true);
     }
@@ -145,6 +175,7 @@ void WebServer::socketDisconnected()
         return;
     emit sgClientInfo(socket->peerAddress().toString(), socket->peerPort(), false);
     m_clients.removeAll(socket);
+    m_unsent->forget(quintptr(socket));
     socket->deleteLater();
 }
 

@@ -10,6 +10,7 @@
 
 class QWebSocket;
 class hxLogThrottle;
+class hxUnsentBudget;
 class QWebSocketServer;
 
 // A plain (non-TLS) WebSocket server on the owner's thread: keeps the connected clients,
@@ -35,7 +36,8 @@ public:
     bool stopServer();
     // Sends the bytes, read as UTF-8 up to a NUL byte, as one text message to every client. A
     // client that has more than webSocketMaxUnsentBytes waiting unsent (it does not read) is
-    // dropped instead, with one log line, rather than the station's memory.
+    // dropped instead, with one log line, rather than the station's memory; so is the client
+    // holding the most when all of them together hold more than webSocketTotalMaxUnsentBytes.
     void sendToAll(const QByteArray &bytes);
     int clientCount() const;
 
@@ -53,6 +55,10 @@ private slots:
 
 private:
     void deliver(const QByteArray &message);
+    // Tells the budget what the client holds unsent now; drops the client it then chooses.
+    void reportUnsent(QWebSocket *client);
+    // Logs why, one line per peer and interval, and closes the client's connection.
+    void drop(QWebSocket *client, const char *tag, const QString &why);
 
     QWebSocketServer *m_server;
     QList<QWebSocket *> m_clients;
@@ -60,4 +66,5 @@ private:
     quint64 m_maxMessageBytes;
     qint64 m_maxUnsentBytes;
     std::unique_ptr<hxLogThrottle> m_warnings;
+    std::unique_ptr<hxUnsentBudget> m_unsent;
 };

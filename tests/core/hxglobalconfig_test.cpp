@@ -82,6 +82,8 @@ TEST_F(GlobalConfigTest, NoFileGivesTheSectionAbsentValues)
     EXPECT_EQ(config.network.sessionQueueMaxBytes, 16 * 1024 * 1024);
     EXPECT_EQ(config.network.sessionMaxUnsentBytes, 64 * 1024 * 1024);
     EXPECT_EQ(config.network.webSocketMaxUnsentBytes, 64 * 1024 * 1024);
+    EXPECT_EQ(config.network.totalMaxUnsentBytes, 512 * 1024 * 1024);
+    EXPECT_EQ(config.network.webSocketTotalMaxUnsentBytes, 512 * 1024 * 1024);
     EXPECT_EQ(config.network.bindTimeoutMs, 10000);
     EXPECT_EQ(config.network.tlsHandshakeTimeoutMs, 10000);
     EXPECT_EQ(config.network.maxConnectionsPerPeer, 16);

@@ -101,7 +101,29 @@ TEST_P(InputBackPressure, FloodWhileTheServerThreadIsBlockedIsHeldBackAndNothing
 INSTANTIATE_TEST_SUITE_P(Table, InputBackPressure,
                          testing::Values(FloodCase{"plain", false}, FloodCase{"tls", true}), CaseName());
 
-using ServerLimits = ServerFixture;
+class ServerLimits : public ServerFixture
+{
+protected:
+    static constexpr int kPictureBytes = 256 * 1024;
+
+    // Sends `count` result messages of a picture's size to client ("*" for all), numbered by "i".
+    void sendPictures(const QString &client, int count, int pauseMs)
+    {
+        const QString picture(kPictureBytes, QLatin1Char('A'));
+        for (int i = 0; i < count; ++i) {
+            sendTo(client, {{"cmd", "algRlt"}, {"i", i}, {"imageData_base64", picture}});
+            QTest::qWait(pauseMs);
+        }
+    }
+
+    // The reader got all `count` pictures, in order.
+    static void expectAllPictures(FrameClient *reader, int count)
+    {
+        ASSERT_TRUE(reader->waitForBodies(count, 60000));
+        for (int i = 0; i < count; ++i)
+            EXPECT_EQ(reader->bodies().at(i).value("i").toInt(), i);
+    }
+};
 
 // A client that never read grew the station by everything broadcast to it.
 TEST_F(ServerLimits, ClientThatNeverReadsIsDroppedOnceAndTheOthersAreServed)
@@ -114,16 +136,39 @@ TEST_F(ServerLimits, ClientThatNeverReadsIsDroppedOnceAndTheOthersAreServed)
     ASSERT_TRUE(slow.send(heartbeatOf("slow")));
     ASSERT_TRUE(waitUntil([&] { return boundSession("slow") != 0; }));
     FrameClient *fast = bindClient("fast");
-    const QString picture(256 * 1024, QLatin1Char('A'));
-    for (int i = 0; i < kPictures; ++i) {
-        sendTo("*", {{"cmd", "algRlt"}, {"i", i}, {"imageData_base64", picture}});
-        QTest::qWait(10);
-    }
+    sendPictures("*", kPictures, 10);
     ASSERT_TRUE(waitUntil([&] { return disconnectedNames.contains("slow"); }));
-    ASSERT_TRUE(fast->waitForBodies(kPictures, 60000));
-    for (int i = 0; i < kPictures; ++i)
-        EXPECT_EQ(fast->bodies().at(i).value("i").toInt(), i);
+    expectAllPictures(fast, kPictures);
     EXPECT_EQ(guard.messages().filter("does not read").size(), 1) << guard.messages().join('\n').toStdString();
+}
+
+// The cap is per session: a dozen slow readers together held some 700 MiB.
+TEST_F(ServerLimits, SlowReadersOverTheTotalBudgetLoseTheLargestAndTheOthersAreServed)
+{
+    constexpr int kPrivatePictures = 56;     // 14 MiB to the largest alone
+    constexpr int kBroadcastPictures = 24;   // 6 MiB to everybody
+    // The kernel takes up to a few MiB of each connection; the margins allow for it.
+    param.network.totalMaxUnsentBytes = 16 * 1024 * 1024;
+    start();
+    QtMessageGuard guard({"never watched"});
+    std::vector<std::unique_ptr<NonReadingSocket>> slow;
+    for (const char *name : {"large", "small1", "small2"}) {
+        slow.push_back(std::make_unique<NonReadingSocket>(port));
+        ASSERT_TRUE(slow.back()->send(heartbeatOf(name)));
+        ASSERT_TRUE(waitUntil([&] { return boundSession(name) != 0; }));
+    }
+    FrameClient *fast = bindClient("fast");
+    sendPictures("large", kPrivatePictures, 5);
+    QTest::qWait(200);
+    EXPECT_NE(boundSession("large"), 0) << "dropped while under the budget";
+    sendPictures("*", kBroadcastPictures, 10);
+    ASSERT_TRUE(waitUntil([&] { return disconnectedNames.contains("large"); }));
+    expectAllPictures(fast, kBroadcastPictures);
+    QTest::qWait(200);
+    EXPECT_EQ(disconnectedNames, QStringList{"large"});
+    EXPECT_NE(boundSession("small1"), 0);
+    EXPECT_NE(boundSession("small2"), 0);
+    EXPECT_EQ(guard.messages().filter("over all sessions").size(), 1) << guard.messages().join('\n').toStdString();
 }
 
 // 256 connections that never bound locked every real client out, for good.
@@ -179,14 +224,39 @@ TEST_F(ServerLimits, SessionThatDoesNotBindInTimeIsClosedAndABoundOneStays)
     EXPECT_TRUE(ctl->waitForBodies(1));
 }
 
-TEST_F(ServerLimits, OneAddressHoldsAtMostItsShareOfConnectionsAndTheRefusalsCostOneLine)
+// One address topping up its share of idle connections reset every real client behind it.
+TEST_F(ServerLimits, AnAddressFullOfIdleConnectionsLetsARealClientOfItBind)
+{
+    const int share = param.network.maxConnectionsPerPeer;
+    start();
+    QtMessageGuard guard({"never watched"});
+    std::vector<FrameClient *> idle;
+    for (int i = 0; i < share; ++i) {
+        idle.push_back(connectClient(QHostAddress("127.0.0.5")));
+        // One at a time, so the server's accept order is the order here.
+        ASSERT_TRUE(waitUntil([&] { return nq()->session_count() == i + 1; }));
+    }
+
+    FrameClient *line = bindClient("line", QHostAddress("127.0.0.5"));
+    line->send(kCommand);
+    ASSERT_TRUE(waitUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.front().first, "line");
+    EXPECT_TRUE(line->isConnected());
+    // The address's oldest idle connection made the room; the others stay.
+    EXPECT_TRUE(idle.front()->waitForDisconnect());
+    EXPECT_TRUE(idle.back()->isConnected());
+    EXPECT_EQ(nq()->session_count(), share);
+    EXPECT_EQ(guard.messages().filter("its oldest unbound session is closed").size(), 1)
+        << guard.messages().join('\n').toStdString();
+}
+
+TEST_F(ServerLimits, AnAddressWhoseSharedSessionsAreAllBoundIsRefusedFurtherOnesAtOneLine)
 {
     param.network.maxConnectionsPerPeer = 3;
     start();
     QtMessageGuard guard({"never watched"});
     for (int i = 0; i < 3; ++i)
-        connectClient(QHostAddress("127.0.0.5"));
-    ASSERT_TRUE(waitUntil([&] { return nq()->session_count() == 3; }));
+        bindClient(QStringLiteral("bound%1").arg(i), QHostAddress("127.0.0.5"));
     for (int i = 0; i < 5; ++i) {
         FrameClient extra;
         ASSERT_TRUE(extra.socket()->bind(QHostAddress("127.0.0.5")));
@@ -196,7 +266,9 @@ TEST_F(ServerLimits, OneAddressHoldsAtMostItsShareOfConnectionsAndTheRefusalsCos
     FrameClient *other = bindClient("other", QHostAddress("127.0.0.6"));
     EXPECT_TRUE(other->isConnected());
     EXPECT_EQ(nq()->session_count(), 4);
-    const int lines = guard.messages().filter("holds 3 connections").size();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(boundSession(QStringLiteral("bound%1").arg(i)), 0);
+    const int lines = guard.messages().filter("holds 3 connections already, all bound").size();
     EXPECT_GE(lines, 1);
     EXPECT_LE(lines, 2) << guard.messages().join('\n').toStdString();
 }

@@ -69,6 +69,28 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return server.clientCount() == before + 1; }));
     }
 
+    // A client that completes the opening handshake, then never reads.
+    std::unique_ptr<NonReadingSocket> openNonReadingClient()
+    {
+        const int before = server.clientCount();
+        auto client = std::make_unique<NonReadingSocket>(port);
+        EXPECT_TRUE(client->send(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\n"
+                                                "Connection: Upgrade\r\n"
+                                                "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                                "Sec-WebSocket-Version: 13\r\n\r\n")
+                                     .arg(port)
+                                     .toLatin1()));
+        EXPECT_TRUE(waitUntil([&] { return server.clientCount() == before + 1; }));
+        return client;
+    }
+
+    // Restarts the server so it takes the settings changed since SetUp.
+    void restart()
+    {
+        ASSERT_TRUE(server.stopServer());
+        ASSERT_TRUE(server.startServer(port, {}));
+    }
+
     QtMessageGuard guard{{"QObject", "QWebSocket"}};
     quint16 port = 0;
     WebServer server;
@@ -144,17 +166,9 @@ TEST_F(WebServerTest, ClientThatNeverReadsIsDroppedAndTheOthersAreServed)
 {
     constexpr int kTexts = 40;
     hxGlobalConfig::instance()->network.webSocketMaxUnsentBytes = 1024 * 1024;
-    ASSERT_TRUE(server.stopServer());
-    ASSERT_TRUE(server.startServer(port, {}));
+    restart();
     QtMessageGuard reported({"never watched"});
-    // Completes the opening handshake, then never reads.
-    NonReadingSocket slow(port);
-    ASSERT_TRUE(slow.send(QStringLiteral("GET / HTTP/1.1\r\nHost: 127.0.0.1:%1\r\nUpgrade: websocket\r\n"
-                                         "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                         "Sec-WebSocket-Version: 13\r\n\r\n")
-                              .arg(port)
-                              .toLatin1()));
-    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 1; }));
+    const auto slow = openNonReadingClient();
     WebClient fast;
     openClient(fast);
     const QByteArray text(256 * 1024, 'w');
@@ -165,6 +179,43 @@ TEST_F(WebServerTest, ClientThatNeverReadsIsDroppedAndTheOthersAreServed)
     ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 1; }));
     ASSERT_TRUE(waitUntil([&] { return fast.texts.size() == kTexts; }, 60000)) << fast.texts.size();
     EXPECT_EQ(reported.messages().filter("does not read").size(), 1) << reported.messages().join('\n').toStdString();
+}
+
+// Each client's cap still let many slow readers hold the station's memory together.
+TEST_F(WebServerTest, SlowReadersOverTheTotalBudgetLoseTheLargestAndTheOthersAreServed)
+{
+    constexpr int kEarlyTexts = 56;   // 14 MiB while only the largest and the fast client listen
+    constexpr int kLateTexts = 24;    // 6 MiB to everybody
+    // The kernel takes up to a few MiB of each connection; the margins allow for it.
+    hxGlobalConfig::instance()->network.webSocketTotalMaxUnsentBytes = 16 * 1024 * 1024;
+    restart();
+    QtMessageGuard reported({"never watched"});
+    QSignalSpy info(&server, &WebServer::sgClientInfo);
+    WebClient fast;
+    openClient(fast);
+    const auto large = openNonReadingClient();
+    const QByteArray text(256 * 1024, 'w');
+    for (int i = 0; i < kEarlyTexts; ++i) {
+        server.sendToAll(text);
+        QTest::qWait(5);
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(server.clientCount(), 2) << "dropped while under the budget";
+    const auto small1 = openNonReadingClient();
+    const auto small2 = openNonReadingClient();
+    const quint16 largePort = quint16(info.at(1).at(1).toInt());
+    for (int i = 0; i < kLateTexts; ++i) {
+        server.sendToAll(text);
+        QTest::qWait(10);
+    }
+    ASSERT_TRUE(waitUntil([&] { return server.clientCount() == 3; }));
+    ASSERT_TRUE(waitUntil([&] { return fast.texts.size() == kEarlyTexts + kLateTexts; }, 60000)) << fast.texts.size();
+    QTest::qWait(200);
+    EXPECT_EQ(server.clientCount(), 3);
+    ASSERT_EQ(info.size(), 5);
+    EXPECT_FALSE(info.at(4).at(2).toBool());
+    EXPECT_EQ(info.at(4).at(1).toInt(), largePort);
+    EXPECT_EQ(reported.messages().filter("over all clients").size(), 1) << reported.messages().join('\n').toStdString();
 }
 
 TEST_F(WebServerTest, DisconnectReportsTheClientAndLowersTheCount)
