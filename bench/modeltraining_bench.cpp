@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <opencv2/imgcodecs.hpp>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -103,9 +104,19 @@ struct BenchLibrary
     }
 };
 
+// The libraries made so far, by size. A library's table connection must close while QtSql's
+// globals still exist: they go with the application object, not after main has returned.
+std::map<int, std::unique_ptr<BenchLibrary>> libraries;
+
+void releaseLibraries()
+{
+    libraries.clear();
+}
+
 BenchLibrary &benchLibrary(int models)
 {
-    static std::map<int, std::unique_ptr<BenchLibrary>> libraries;
+    if (libraries.empty())
+        qAddPostRoutine(releaseLibraries);
     std::unique_ptr<BenchLibrary> &library = libraries[models];
     if (!library)
         library = std::make_unique<BenchLibrary>(models);
