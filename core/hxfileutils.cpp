@@ -1,5 +1,6 @@
 #include "hxfileutils.h"
 
+#include "foldertreeremoval.h"
 #include "hxclock.h"
 #include "hxcorelog.h"
 
@@ -19,25 +20,6 @@ bool isStrictlyInside(const QString &path, const QString &root)
     return cleanPath.startsWith(prefix) && cleanPath.size() > prefix.size();
 }
 
-namespace {
-
-void removeTree(const QString &folder)
-{
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !entry.isDir()) {
-            if (!QFile::remove(entry.absoluteFilePath()))
-                qCWarning(hxCoreLog).noquote() << "removeDirRecursively: cannot remove" << entry.absoluteFilePath();
-        } else {
-            removeTree(entry.absoluteFilePath());
-            QDir().rmdir(entry.absoluteFilePath());
-        }
-    }
-}
-
-} // namespace
-
 bool makeDir(const QString &path)
 {
     return QDir().mkdir(path);
@@ -47,20 +29,11 @@ bool removeDirRecursively(const QString &path, const QString &stopRoot)
 {
     if (path.isEmpty())
         return false;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return QFile::remove(path);
-    if (!info.isDir())
-        return true;
-
-    const QString absolute = QDir::cleanPath(info.absoluteFilePath());
-    removeTree(absolute);
-    if (!QDir().rmdir(absolute)) {
-        qCWarning(hxCoreLog).noquote() << "removeDirRecursively: folder kept, not empty or not removable:" << absolute;
+    if (!FolderTreeRemoval().remove(path)) {
+        qCWarning(hxCoreLog).noquote() << "removeDirRecursively: folder kept, not empty or not removable:" << path;
         return false;
     }
-
-    QString parent = QFileInfo(absolute).absolutePath();
+    QString parent = QFileInfo(QDir::cleanPath(QFileInfo(path).absoluteFilePath())).absolutePath();
     while (isStrictlyInside(parent, stopRoot) && QDir().rmdir(parent))
         parent = QFileInfo(parent).absolutePath();
     return true;

@@ -8,12 +8,13 @@
 // True when it was created; false when it exists already or cannot be made.
 bool makeDir(const QString &path);
 
-// Removes the folder tree at path: visible files and folders, in name order ignoring
-// case. Hidden and system entries are neither listed nor removed, so they keep their
-// folder. Symbolic links are removed themselves, never followed (a path that is a link
-// loses only the link). Afterwards each parent left empty is removed too, climbing no
-// further than stopRoot, which itself is never removed; parents are left alone when
-// path does not lie inside stopRoot.
+// Removes the folder tree at path through descriptors (FolderTreeRemoval): symbolic links
+// are removed themselves, never followed (a path that is a link loses only the link), also
+// when a folder is swapped for one meanwhile; FIFOs, sockets and other entries that are not
+// folders are removed as files; hidden entries (names starting with '.') and file systems
+// mounted inside the tree are left and keep their folder. Afterwards each parent left empty
+// is removed too, climbing no further than stopRoot, which itself is never removed; parents
+// are left alone when path does not lie inside stopRoot.
 // True when the folder is gone (also when it never existed); false for an empty path
 // or when something kept the folder.
 bool removeDirRecursively(const QString &path, const QString &stopRoot);

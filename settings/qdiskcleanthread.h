@@ -15,7 +15,8 @@
 // it checks the free space of the drive that holds "<archive root>/Data"; once that has been
 // found below 5120 MB it removes, in that and every later cycle, each date folder of the archive
 // ("yyyy-MM-dd") older than three days. It removes nothing outside that folder, follows no
-// symbolic link and skips a cycle whose free-space query fails. Nothing in the station starts
+// symbolic link (not even one swapped in while it removes), leaves a file system mounted inside
+// the archive alone and skips a cycle whose free-space query fails. Nothing in the station starts
 // it: an owner sets the path, then starts the thread.
 class QDiskCleanThread : public QThread
 {
