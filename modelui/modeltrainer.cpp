@@ -1,5 +1,6 @@
 #include "modeltrainer.h"
 
+#include "calibrationpasses.h"
 #include "displaypicture.h"
 #include "falsesamples.h"
 #include "hxfileutils.h"
@@ -32,10 +33,12 @@ constexpr double kNoReference = 0.0;
 
 } // namespace
 
-ModelTrainer::ModelTrainer(ModelManager &library, const QString &appDir, TrainingReport &report)
+ModelTrainer::ModelTrainer(ModelManager &library, const QString &appDir, TrainingReport &report,
+                           CalibrationCourse course)
     : m_library(library)
     , m_appDir(appDir)
     , m_report(report)
+    , m_course(course)
 {
 }
 
@@ -81,14 +84,12 @@ bool ModelTrainer::trainOne(const QString &name)
     const QMap<QString, cv::Mat> others = m_library.firstImagesExcept(model->getName());
     if (stopped())
         return false;
-    QMap<QString, double> scores;
-    for (auto it = others.cbegin(); it != others.cend(); ++it)
-        scores.insert(it.key(), trained.testSample(it.value()));
+    const QMap<QString, double> scores = scoresOf(trained, others);
     if (stopped())
         return false;
     const std::vector<cv::Mat> falses = picturesOf(FalseSamples::notRejected(scores));
-    trained.retrainWeight(falses);
-    trained.computeTrueSampleDis(trues);
+    CalibrationPasses::retrainWeight(trained, falses, m_course);
+    CalibrationPasses::computeTrueSampleDis(trained, trues, m_course);
     if (stopped())
         return false;
     m_report.progress(title, preparing, 2, ProgressValue);
@@ -105,7 +106,7 @@ bool ModelTrainer::trainOne(const QString &name)
     m_report.progress(title, preparing, 4, ProgressValue);
     m_report.progress(title, tr("%1的模板 正在获取特征值,请稍后....").arg(name), 4, ProgressLabel);
     trained.setEnableCache(false);
-    trained.computeDisThre(falses, nullptr, kNoReference, kNoReference);
+    CalibrationPasses::computeDisThre(trained, falses, nullptr, kNoReference, kNoReference, m_course);
     const bool saved = saveTraining(copy, name, title);
     if (stopped())
         return false;
@@ -151,12 +152,9 @@ bool ModelTrainer::retrainAll()
         ICompareModel &trained = copy.model();
         trained.train(trues);
         const QMap<QString, cv::Mat> others = m_library.firstImagesExcept(model->getName());
-        QMap<QString, double> scores;
-        for (auto it = others.cbegin(); it != others.cend(); ++it)
-            scores.insert(it.key(), trained.testSample(it.value()));
-        const std::vector<cv::Mat> falses = picturesOf(FalseSamples::closerHalf(scores));
-        trained.retrainWeight(falses);
-        trained.computeTrueSampleDis(trues);
+        const std::vector<cv::Mat> falses = picturesOf(FalseSamples::closerHalf(scoresOf(trained, others)));
+        CalibrationPasses::retrainWeight(trained, falses, m_course);
+        CalibrationPasses::computeTrueSampleDis(trained, trues, m_course);
         if (stopped())
             return false;
         writeDisplayPicture(*model, trues.front(), title);
@@ -167,7 +165,7 @@ bool ModelTrainer::retrainAll()
         trained.setEnableCache(true);
         if (stopped())
             return false;
-        trained.computeDisThre(falses, nullptr, kNoReference, kNoReference);
+        CalibrationPasses::computeDisThre(trained, falses, nullptr, kNoReference, kNoReference, m_course);
         if (stopped())
             return false;
         qCWarning(hxModelUiLog).noquote() << name << ":" << "disthre" << trained.getDisThre();
@@ -183,6 +181,17 @@ bool ModelTrainer::retrainAll()
     m_report.progress(title, tr("全部模板更新完成！%1s").arg(QString::number(m_report.elapsedSeconds(), 'g', 6)), n,
                       ProgressMessage);
     return true;
+}
+
+QMap<QString, double> ModelTrainer::scoresOf(ICompareModel &trained, const QMap<QString, cv::Mat> &others) const
+{
+    const std::vector<double> distances =
+        CalibrationPasses::testSamples(trained, std::vector<cv::Mat>(others.cbegin(), others.cend()), m_course);
+    QMap<QString, double> scores;
+    size_t k = 0;
+    for (auto it = others.cbegin(); it != others.cend(); ++it)
+        scores.insert(it.key(), distances[k++]);
+    return scores;
 }
 
 std::vector<cv::Mat> ModelTrainer::picturesOf(const QStringList &names) const

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "calibrationcourse.h"
+
 #include <opencv2/core.hpp>
 
 #include <QCoreApplication>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <vector>
 
+class ICompareModel;
 class IWheelModel;
 class ModelManager;
 class TrainingCopy;
@@ -19,14 +23,17 @@ class TrainingReport;
 // TrainingCopy and takes the new state, with its model file, only when its training has ended; a
 // run that is stopped leaves the model it was on as it was. A run reads the library from its own
 // thread while the library is held (ModelManager::holdChanges), so no model goes away under it;
-// everything visible leaves through the report.
+// everything visible leaves through the report. The calibration passes of each model run on the
+// engine pool; the plain course, one picture after another, gives the same model files.
 class ModelTrainer
 {
     Q_DECLARE_TR_FUNCTIONS(ModelTrainer)
 
 public:
     // library, report: not owned; they must outlive the trainer. appDir: the application directory.
-    ModelTrainer(ModelManager &library, const QString &appDir, TrainingReport &report);
+    // course: how each model's calibration passes run their pictures.
+    ModelTrainer(ModelManager &library, const QString &appDir, TrainingReport &report,
+                 CalibrationCourse course = CalibrationCourse::Pool);
 
     // Trains the model `name` against the first pictures of the other models in training. True
     // when the run reached its end with the model trained and its final message sent; false when
@@ -42,6 +49,8 @@ private:
     // Whether the model's training can be kept: its files lie inside the library and its
     // comparison model could be copied; reports why not.
     bool mayTrain(const TrainingCopy &copy, const QString &name, const QString &title);
+    // testSample of each other model's first picture with the model in training, by name.
+    QMap<QString, double> scoresOf(ICompareModel &trained, const QMap<QString, cv::Mat> &others) const;
     // The pictures of `names`' models, concatenated in that order.
     std::vector<cv::Mat> picturesOf(const QStringList &names) const;
     // Writes the model's display picture from its first template picture when it has none.
@@ -56,4 +65,5 @@ private:
     ModelManager &m_library;
     QString m_appDir;
     TrainingReport &m_report;
+    CalibrationCourse m_course;
 };

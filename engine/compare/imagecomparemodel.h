@@ -1,6 +1,7 @@
 #pragma once
 
 #include "anglesearchresult.h"
+#include "calibrationcourse.h"
 #include "comparedetail.h"
 #include "comparepart.h"
 #include "comparisonstate.h"
@@ -10,6 +11,7 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <exception>
 #include <limits>
 #include <map>
 #include <memory>
@@ -18,6 +20,7 @@
 #include <vector>
 
 class MultiScaleImageCompareModel;
+struct CompareRequest;
 struct RingSearchData;
 class QString;
 struct DetectedCircle;
@@ -113,6 +116,18 @@ public:
     // changes nothing. Empties the distance cache and switches it off.
     void computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
                         double refB) override;
+
+    // The calibration operations on a chosen course; the four above take the
+    // pool course. Both courses give every distance, weight and statistic alike,
+    // bit for bit, and leave the model alike. A model of a derived kind runs its
+    // interface operations instead (its own, or those above on the plain course):
+    // it may compare otherwise.
+    // testSample of each picture, in list order.
+    std::vector<double> testSamples(const std::vector<cv::Mat> &pictures, CalibrationCourse course);
+    void retrainWeight(const std::vector<cv::Mat> &falseSamples, CalibrationCourse course);
+    void computeTrueSampleDis(const std::vector<cv::Mat> &samples, CalibrationCourse course);
+    void computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA, double refB,
+                        CalibrationCourse course);
     cv::Mat getMaskImage() const override;
     void setMaskImage(cv::Mat mask) override;
     cv::Mat getMaskWeight() const override;
@@ -141,6 +156,9 @@ public:
     // (a map of one value keeps it), and each weight where H is not 0 is
     // multiplied by 1 - (H - 1)^2.
     static void attenuateWeights(const cv::Mat &aligned, const cv::Mat &compareBase, cv::Mat &weights);
+    // The two steps of attenuateWeights: the map H, and the weights lowered by it.
+    static cv::Mat attenuationMap(const cv::Mat &aligned, const cv::Mat &compareBase);
+    static void applyAttenuation(const cv::Mat &attenuation, cv::Mat &weights);
 
     // The comparison's steps on the model's current state (ComparisonState):
     // the diameter penalty of an outer distance, the distance of one half and
@@ -334,9 +352,41 @@ private:
     // compareInDetail of a grey picture that passed the cache, without the threshold.
     CompareDetail measure(const ComparisonState &state, const cv::Mat &grey, cv::Mat *aligned, int levels,
                           bool checkSize, int usePenalty, double refA, double refB);
+    // The ring-ordered search data of `state`, this model's current one, built with
+    // the per-level copies when missing; null when the ring kernel cannot stand in.
+    std::shared_ptr<const RingSearchData> currentRingSearch(const ComparisonState &state);
+
+    // Whether this is a model of exactly this kind, which the pool course serves.
+    bool ownKind() const;
+    // The calibration operations on a course this kind may take.
+    void calibrateWeights(const std::vector<cv::Mat> &falseSamples, CalibrationCourse course);
+    void keepOwnDistances(const std::vector<cv::Mat> &samples, CalibrationCourse course);
+    void setThreshold(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA, double refB,
+                      CalibrationCourse course);
+    // compare of each picture with `request`, as one comparison after another:
+    // the cache serves and keeps distances in list order.
+    std::vector<double> compareEach(const std::vector<cv::Mat> &pictures, const CompareRequest &request,
+                                    CalibrationCourse course);
+    std::vector<double> compareEachOnPool(const std::vector<cv::Mat> &pictures, const CompareRequest &request);
+
     // One foreign picture of retrainWeight (8-bit grey, any size) into `weights`;
     // false when it cannot be compared.
     bool retrainOneSample(const cv::Mat &picture, cv::Mat &weights);
+    // What one foreign picture does to the weights: its attenuation map, or why none.
+    struct ForeignAttenuation
+    {
+        bool decided = false;
+        cv::Mat map; // empty: the picture has no contrast and is skipped
+        std::exception_ptr error; // an error that ends the retraining
+    };
+    // The attenuation of every foreign picture (resized to one side), in parallel.
+    std::vector<ForeignAttenuation> attenuationsOnPool(const std::vector<cv::Mat> &resized);
+    // The steps of retrainOneSample. A foreign picture at the outer side and its
+    // normalised copy that the search turns; false without contrast.
+    static bool foreignSearchPicture(const ComparisonState &state, const cv::Mat &picture, cv::Mat &sample,
+                                     cv::Mat &normalised);
+    // The attenuation map of `sample` turned by `angle`; empty without contrast.
+    static cv::Mat foreignAttenuation(const ComparisonState &state, const cv::Mat &sample, double angle);
 
     std::lock_guard<std::recursive_mutex> locked() const { return std::lock_guard<std::recursive_mutex>(modelLock); }
 

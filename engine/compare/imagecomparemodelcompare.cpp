@@ -98,17 +98,22 @@ ImageCompareModel::SnapshotStatus ImageCompareModel::takeSnapshot(const cv::Mat 
     ComparisonState state = comparisonState();
     if (!state.isComparable())
         return SnapshotStatus::Plain;
+    snapshot.search = currentRingSearch(state);
+    if (!snapshot.search)
+        return SnapshotStatus::Plain;
+    snapshot.state = std::move(state);
+    snapshot.generation = stateGeneration;
+    return SnapshotStatus::Taken;
+}
+
+std::shared_ptr<const RingSearchData> ImageCompareModel::currentRingSearch(const ComparisonState &state)
+{
     if (!ringSearch) {
         if (!multiScaleModel)
             buildMultiScale();
         ringSearch = RingSearchData::build(state, *multiScaleModel);
-        if (!ringSearch)
-            return SnapshotStatus::Plain;
     }
-    snapshot.state = std::move(state);
-    snapshot.search = ringSearch;
-    snapshot.generation = stateGeneration;
-    return SnapshotStatus::Taken;
+    return ringSearch;
 }
 
 bool ImageCompareModel::adoptSnapshotResult(const cv::Mat &frame, const Snapshot &snapshot, double distance)
@@ -144,16 +149,26 @@ double ImageCompareModel::penalty(double x, int diameter, int rows, double refA,
 
 void ImageCompareModel::attenuateWeights(const cv::Mat &aligned, const cv::Mat &compareBase, cv::Mat &weights)
 {
+    applyAttenuation(attenuationMap(aligned, compareBase), weights);
+}
+
+cv::Mat ImageCompareModel::attenuationMap(const cv::Mat &aligned, const cv::Mat &compareBase)
+{
     cv::Mat difference = cv::min(cv::abs(aligned - compareBase), kDifferenceScale);
     cv::Mat close = cv::Mat::zeros(difference.size(), difference.type());
     difference.copyTo(close, difference < kAttenuationLimit);
     // A map of one value is left as it is; the vision library would fill it with 0.
     if (TrainingWeights::hasTwoValues(close))
         close = TrelmoUtils::normalizeMinMax(close, 0.0, 1.0);
-    for (int y = 0; y < close.rows; ++y) {
-        const float *closeRow = close.ptr<float>(y);
+    return close;
+}
+
+void ImageCompareModel::applyAttenuation(const cv::Mat &attenuation, cv::Mat &weights)
+{
+    for (int y = 0; y < attenuation.rows; ++y) {
+        const float *closeRow = attenuation.ptr<float>(y);
         float *weightRow = weights.ptr<float>(y);
-        for (int x = 0; x < close.cols; ++x) {
+        for (int x = 0; x < attenuation.cols; ++x) {
             const float h = closeRow[x];
             if (h != 0.0f)
                 weightRow[x] *= 1.0f - (h - 1.0f) * (h - 1.0f);

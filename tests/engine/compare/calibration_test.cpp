@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <opencv2/core/persistence.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cfloat>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,5 +209,85 @@ TEST(Calibration, RetrainingOnlyLowersWeightsWhereForeignPicturesMatch)
     untrained.retrainWeight(s.foreign);
     EXPECT_TRUE(untrained.getWeightMat().empty());
 }
+
+// What a calibration sequence leaves: every distance and statistic, and the weights.
+struct CalibrationOutcome
+{
+    std::vector<double> numbers;
+    cv::Mat weights;
+};
+
+struct CourseCase
+{
+    const char *description;
+    bool ringKernelStandsIn; // false: the outer ring is not one of 0 and 1, the kernel cannot take it
+};
+
+void PrintTo(const CourseCase &c, std::ostream *os)
+{
+    *os << c.description;
+}
+
+class CalibrationCourses : public ::testing::TestWithParam<CourseCase>
+{
+};
+
+// Lists with every kind of picture a pass meets: pictures of the model's hub and of others, an
+// empty one, a 16-bit one, one too narrow for the hub crop, a colour one and one listed twice.
+// With the cache on, the own statistics keep an own picture of a larger side, so a threshold pass
+// that meets it again takes its unpenalised distance from the cache.
+TEST_P(CalibrationCourses, ThePoolCourseGivesThePlainCoursesResultsBitForBit)
+{
+    const CalibrationSetup &s = setup();
+    cv::Mat colour;
+    cv::cvtColor(s.foreign[1], colour, cv::COLOR_GRAY2BGR);
+    const cv::Mat sixteenBit(kSide, kSide, CV_16U, cv::Scalar(1000));
+    const cv::Mat narrow = s.foreign[2](cv::Rect(0, 0, 221, kSide)).clone();
+    cv::Mat larger;
+    cv::resize(s.own[0], larger, cv::Size(480, 480), 0.0, 0.0, cv::INTER_LINEAR);
+    const std::vector<cv::Mat> tested{s.heldOut, s.foreign[0], cv::Mat(), sixteenBit, narrow, colour, s.foreign[0]};
+    const std::vector<cv::Mat> own{s.own[0], s.own[1], s.own[2], larger};
+    const std::vector<cv::Mat> foreign{s.foreign[0], colour, sixteenBit, larger, narrow, s.foreign[0], s.foreign[3]};
+
+    const auto calibrate = [&](CalibrationCourse course) {
+        std::unique_ptr<ImageCompareModel> model = s.model.detachedCopy();
+        if (!GetParam().ringKernelStandsIn)
+            model->setMaskWeight(model->getMaskWeight() * 0.5);
+        CalibrationOutcome outcome;
+        outcome.numbers = model->testSamples(tested, course);
+        model->retrainWeight(foreign, course);
+        model->setEnableCache(true);
+        model->computeTrueSampleDis(own, course);
+        double cachedMinimum = -5.0;
+        model->computeDisThre({larger, sixteenBit, narrow, larger}, &cachedMinimum, 0.0, 0.0, course);
+        double minimum = -5.0;
+        model->computeDisThre(foreign, &minimum, 0.0, 0.0, course);
+        for (const double number : {cachedMinimum, minimum, model->getDisThre(), model->getFalseSampleMinDis(),
+                                    model->getTrueSampleDisMean(), model->getTrueSampleDisStddev(),
+                                    model->getTrueSampleDisMin(), model->getTrueSampleDisMax()})
+            outcome.numbers.push_back(number);
+        outcome.weights = model->getWeightMat().clone();
+        return outcome;
+    };
+    testing::internal::CaptureStdout();
+    const CalibrationOutcome plain = calibrate(CalibrationCourse::Plain);
+    const CalibrationOutcome pool = calibrate(CalibrationCourse::Pool);
+    testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(pool.numbers.size(), plain.numbers.size());
+    EXPECT_EQ(std::memcmp(pool.numbers.data(), plain.numbers.data(), plain.numbers.size() * sizeof(double)), 0)
+        << testing::PrintToString(pool.numbers) << " against " << testing::PrintToString(plain.numbers);
+    ASSERT_EQ(pool.weights.size(), plain.weights.size());
+    EXPECT_EQ(std::memcmp(pool.weights.data, plain.weights.data, plain.weights.total() * sizeof(float)), 0);
+    EXPECT_LT(plain.numbers[0], DBL_MAX) << "the pictures were measured";
+    EXPECT_EQ(plain.numbers[2], DBL_MAX) << "the empty picture";
+    EXPECT_EQ(plain.numbers[tested.size()], plain.numbers.back()) << "the larger own picture, the largest own "
+                                                                     "distance, came from the cache";
+    EXPECT_GT(cv::countNonZero(plain.weights != s.model.getWeightMat()), 0) << "the foreign pictures lowered weights";
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, CalibrationCourses,
+                         ::testing::Values(CourseCase{"rings the kernel stands in for", true},
+                                           CourseCase{"an outer ring the kernel cannot take", false}));
 
 } // namespace
