@@ -75,10 +75,13 @@ bool ModelTrainer::trainOne(const QString &name)
 
     const ModelFolders folders = ModelFolders::ofAppDir(m_appDir);
     TrainingCopy copy(*model->getCompareModel(), folders.modelFile(name));
-    if (!mayTrain(copy, name, title)) {
+    // A failure was reported in its message request; the dialog goes after it.
+    const auto closeAfterFailure = [&] {
         m_report.progress(title, preparing, kTrainOneDone, ProgressClose);
         return false;
-    }
+    };
+    if (!mayTrain(copy, name, title))
+        return closeAfterFailure();
     ICompareModel &trained = copy.model();
     trained.train(trues);
     const QMap<QString, cv::Mat> others = m_library.firstImagesExcept(model->getName());
@@ -98,7 +101,8 @@ bool ModelTrainer::trainOne(const QString &name)
     makeDir(folders.templateRoot());
     // Stored files keep the model's name in Latin-1, "?" for every other character.
     trained.setName(name.toLatin1().toStdString());
-    saveTraining(copy, name, title);
+    if (!saveTraining(copy, name, title))
+        return closeAfterFailure();
     writeDisplayPicture(*model, trues.front(), title);
     if (stopped())
         return false;
@@ -110,10 +114,8 @@ bool ModelTrainer::trainOne(const QString &name)
     const bool saved = saveTraining(copy, name, title);
     if (stopped())
         return false;
-    if (!saved || !finishTraining(copy, name, title)) {
-        m_report.progress(title, preparing, kTrainOneDone, ProgressClose);
-        return false;
-    }
+    if (!saved || !finishTraining(copy, name, title))
+        return closeAfterFailure();
     m_report.progress(title, preparing, kTrainOneDone, ProgressValue);
     m_report.progress(title, preparing, kTrainOneDone, ProgressClose);
     m_report.progress(title, tr("训练完成！%1s").arg(QString::number(m_report.elapsedSeconds(), 'g', 6)),

@@ -200,6 +200,28 @@ TEST_F(ModelMgrDlgTest, ClickedRowShowsTheModelsValuesThresholdAndPictures)
               QStringLiteral("共 3 个图像,图像数量少于 10 个,请及时补充训练样本."));
 }
 
+// With MinNum 3 the picture-count line warns for fewer pictures only: 3 are enough.
+TEST_F(ModelMgrDlgTest, PictureCountLineWarnsBelowTheMinimumOnly)
+{
+    appDir.writeFile(QStringLiteral("user/systemfile.ini"), "[MinImgs]\nMinNum=3\n");
+    QModelMgrDlg fresh(ctrl.get(), nullptr);
+    const struct
+    {
+        int pictures;
+        const char *line;
+    } cases[] = {{0, "共 0 个图像"},
+                 {2, "共 2 个图像,图像数量少于 3 个,请及时补充训练样本."},
+                 {3, "共 3 个图像"},
+                 {4, "共 4 个图像"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.pictures);
+        const QString name = QStringLiteral("M%1").arg(c.pictures);
+        addModel(name, c.pictures);
+        fresh.onShowModelInfo(name);
+        EXPECT_EQ(fresh.findChild<QLabel *>(QStringLiteral("label_imgNum"))->text(), QString::fromUtf8(c.line));
+    }
+}
+
 TEST_F(ModelMgrDlgTest, ThresholdOutsideTheSliderShowsItsOwnPercentage)
 {
     WheelModel &model = addModel(QStringLiteral("A"));
@@ -374,9 +396,12 @@ TEST_F(ModelMgrDlgTest, ModifyThatCannotStoreTheModelFileReportsTheFailure)
 
 TEST_F(ModelMgrDlgTest, DeleteRemovesTheModelAndItsFilesAndTellsTheMainWindow)
 {
-    addModel(QStringLiteral("A"), 2);
+    addModel(QStringLiteral("A"), 2).setPicPath(QStringLiteral(R"(\pattern\Models\A.jpg)"));
     addModel(QStringLiteral("B"));
     select(QStringLiteral("A"));
+    // Showing A made its display picture from its first template picture.
+    const QString displayPicture = appDir.filePath(QStringLiteral("pattern/Models/A.jpg"));
+    ASSERT_TRUE(QFileInfo::exists(displayPicture));
     SignalLog signalLog(*window, *ctrl);
     dialogs->script().questionAnswers = {true};
     click("m_pbDel");
@@ -384,6 +409,7 @@ TEST_F(ModelMgrDlgTest, DeleteRemovesTheModelAndItsFilesAndTellsTheMainWindow)
     EXPECT_EQ(questionTexts(), QStringList{QStringLiteral("是否删除型号 A 产品模板")});
     EXPECT_EQ(ctrl->modelNames(), (QStringList{"B", "NG"}));
     EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("pattern/template/A"))));
+    EXPECT_FALSE(QFileInfo::exists(displayPicture));
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("B")});
     EXPECT_EQ(tableViewRows(*widget<QTableView>("ModelMgr_Models_tableView")), QStringList{QStringLiteral("B")});
     EXPECT_EQ(label("ModelMgr_label_Model_number"), QStringLiteral("共 1 个型号"));
@@ -470,6 +496,8 @@ TEST_F(ModelMgrDlgTest, DeleteAllStopsAtAModelTheLibraryKeeps)
 TEST_F(ModelMgrDlgTest, RenameMovesTheModelItsFilesAndItsRowAndTellsOnlyTheTable)
 {
     WheelModel &model = addModel(QStringLiteral("A"), 2);
+    model.setChannel(3);
+    model.setAddTrain(false);
     appDir.makeDir(QStringLiteral("pattern/Models"));
     ASSERT_TRUE(cv::imwrite(hxAppPaths::toCvPath(appDir.filePath(QStringLiteral("pattern/Models/A.jpg"))),
                             hubPicture(5, 64)));
@@ -489,6 +517,11 @@ TEST_F(ModelMgrDlgTest, RenameMovesTheModelItsFilesAndItsRowAndTellsOnlyTheTable
     EXPECT_TRUE(QFileInfo::exists(appDir.filePath(QStringLiteral("pattern/Models/B.jpg"))));
     EXPECT_FALSE(QFileInfo::exists(appDir.filePath(QStringLiteral("pattern/Models/A.jpg"))));
     EXPECT_EQ(model.getPicPath(), QStringLiteral(R"(\pattern\Models\B.jpg)"));
+    const QJsonObject options =
+        QJsonDocument::fromJson(appDir.readFile(QStringLiteral("user/model.json"))).object();
+    EXPECT_EQ(options.value(QStringLiteral("B")).toObject(),
+              (QJsonObject{{"channel", 3}, {"detect", model.isDetect()}, {"addTrain", false}}))
+        << "the next start reads B's options";
     EXPECT_EQ(selected(), QStringLiteral("B"));
     EXPECT_EQ(listedPictures().size(), 2);
     EXPECT_EQ(signalLog.events, QStringList{QStringLiteral("changed")}) << "no window signal";
@@ -539,13 +572,19 @@ TEST_F(ModelMgrDlgTest, FirstBatchGivesTheSpokeCountAndLaterBatchesKeepIt)
     EXPECT_EQ(listedPictures().size(), 2);
     EXPECT_EQ(label("label_imgNum"), QStringLiteral("共 2 个图像"));
 
+    // The operator corrects the count; a later batch keeps it.
+    widget<QSpinBox>("ModelMgr_model_Repet_spinBox")->setValue(9);
+    click("m_pbMod");
+    ASSERT_EQ(model.getCompareModel()->getRepeatNum(), 9);
     click("m_pbAddPic");
     EXPECT_EQ(dialogs->script().fileDirectories.value(1), appDir.filePath(QStringLiteral("incoming/six.png")))
         << "the next dialog starts at the first file of the last batch";
-    EXPECT_EQ(model.getCompareModel()->getRepeatNum(), 6);
+    EXPECT_EQ(model.getCompareModel()->getRepeatNum(), 9);
+    EXPECT_EQ(widget<QSpinBox>("ModelMgr_model_Repet_spinBox")->value(), 9);
     EXPECT_EQ(model.templateCount(), 3);
 
-    const QStringList files = QDir(appDir.filePath(QStringLiteral("pattern/template/A"))).entryList(QDir::Files);
+    const QStringList files =
+        QDir(appDir.filePath(QStringLiteral("pattern/template/A"))).entryList({QStringLiteral("*.png")}, QDir::Files);
     ASSERT_EQ(files.size(), 3);
     for (const QString &file : files) {
         SCOPED_TRACE(file.toStdString());

@@ -1,10 +1,15 @@
 #include "modelmgrfixture.h"
 #include "recordingcomparemodel.h"
 
+#include "hxapppaths.h"
 #include "modelmanager.h"
+#include "sqliteprobe.h"
 #include "wheelctrl.h"
 #include "wheelmodel.h"
 
+#include <opencv2/imgcodecs.hpp>
+
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,10 +32,12 @@ constexpr int kWaitMs = 60000;
 const QString kTrainOneTitle = QStringLiteral("模板训练进度");
 const QString kRetrainTitle = QStringLiteral("模板更新进度");
 const QString kPreparing = QStringLiteral("模板正在准备请稍后.....");
+constexpr int kSecondPictureBrighter = 100;
 
-// The library of every training test: four models of two flat pictures each, told apart by their
-// grey level, whose first pictures score 0.5 (A), 0.9 (B), 0.2 (C) and DBL_MAX (D) against any
-// trained model; E has no pictures. Each model compares through a RecordingCompareModel.
+// The library of every training test: four models of two pictures each, told apart by the grey
+// level of their first pixel, whose first pictures score 0.5 (A), 0.9 (B), 0.2 (C) and DBL_MAX
+// (D) against any trained model; E has no pictures. A model's first picture is flat, its second
+// brighter everywhere else. Each model compares through a RecordingCompareModel.
 class TrainingTest : public ModelMgrTest
 {
 protected:
@@ -43,7 +50,7 @@ protected:
         for (const auto &model : scored) {
             journal->modelOfGrey.insert(grey, model.first);
             journal->scoreOfGrey.insert(grey, model.second);
-            record(addModel(model.first, std::vector<cv::Mat>(2, cv::Mat(32, 32, CV_8UC1, cv::Scalar(grey)))));
+            record(addModel(model.first, picturesOfGrey(grey)));
             grey += 10;
         }
         record(addModel(QStringLiteral("E")));
@@ -56,6 +63,14 @@ protected:
         journal->afterCall = nullptr;
         proceed.release(1);
         ModelMgrTest::TearDown();
+    }
+
+    static std::vector<cv::Mat> picturesOfGrey(int grey)
+    {
+        const cv::Mat first(32, 32, CV_8UC1, cv::Scalar(grey));
+        cv::Mat second(32, 32, CV_8UC1, cv::Scalar(grey + kSecondPictureBrighter));
+        second.at<uchar>(0, 0) = uchar(grey);
+        return {first, second};
     }
 
     void record(WheelModel &model)
@@ -123,6 +138,43 @@ protected:
     }
     bool heldThere() { return QTest::qWaitFor([&] { return reached.available() > 0; }, kWaitMs); }
     void release() { proceed.release(); }
+
+    // The run's progress dialog, once the window has made it.
+    QProgressDialog *progressDialog() const
+    {
+        QProgressDialog *progress = nullptr;
+        const bool made =
+            QTest::qWaitFor([&] { return (progress = window->findChild<QProgressDialog *>()) != nullptr; }, kWaitMs);
+        EXPECT_TRUE(made) << "no progress dialog";
+        return progress;
+    }
+    // Presses the progress dialog's cancel button, as the operator does.
+    void cancelFromTheProgressDialog()
+    {
+        QProgressDialog *progress = progressDialog();
+        ASSERT_NE(progress, nullptr);
+        QPushButton *cancel = nullptr;
+        for (QPushButton *shown : progress->findChildren<QPushButton *>())
+            cancel = shown->text() == QStringLiteral("取消") ? shown : cancel;
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    }
+    // Cancels the held run from its progress dialog, lets it go on and waits for its end.
+    void cancelWhileHeld()
+    {
+        ASSERT_TRUE(heldThere());
+        ASSERT_NO_FATAL_FAILURE(cancelFromTheProgressDialog());
+        release();
+        ASSERT_TRUE(trainingEnded());
+    }
+    // A stopped run sends no request to end the dialog, nor a message.
+    void expectNoEndOfRunRequest() const
+    {
+        for (const QString &request : recordedRequests()) {
+            EXPECT_FALSE(request.startsWith(QStringLiteral("close"))) << request.toStdString();
+            EXPECT_FALSE(request.startsWith(QStringLiteral("message"))) << request.toStdString();
+        }
+    }
 
     double thresholdOf(const QString &name) const
     {
@@ -231,38 +283,148 @@ TEST_F(TrainingTest, TrainOneNeedsASelectedModel)
     EXPECT_TRUE(button("m_pbAdd")->isEnabled());
 }
 
-TEST_F(TrainingTest, CancelledRetrainAllKeepsFinishedModelsAndLeavesTheRestAlone)
+TEST_F(TrainingTest, CancelDuringTrainOneStopsItsWorker)
 {
-    holdAt(QStringLiteral("B*: train"));
+    holdAt(QStringLiteral("A*: train"));
+    startTrainingOf(QStringLiteral("A"));
+    ASSERT_NO_FATAL_FAILURE(cancelWhileHeld());
+
+    EXPECT_EQ(journal->callsOf(QStringLiteral("A*")), QStringList{QStringLiteral("train A,A")})
+        << "it ended at its next check";
+    EXPECT_EQ(thresholdOf(QStringLiteral("A")), DBL_MAX);
+    EXPECT_FALSE(exists(QStringLiteral("pattern/template/A/model.yml")));
+    EXPECT_FALSE(exists(QStringLiteral("pattern/template/A/model.yml.tmp")));
+    expectNoEndOfRunRequest();
+    EXPECT_FALSE(progressDialog()->isVisible());
+    EXPECT_TRUE(questionTexts().isEmpty());
+    EXPECT_TRUE(logRows().isEmpty());
+}
+
+struct CancelCase
+{
+    const char *heldAt; // the call on B's copy during which the operator cancels
+    const char *lastCall; // the call before the run's next check
+};
+
+void PrintTo(const CancelCase &c, std::ostream *os)
+{
+    *os << "cancel in " << c.heldAt;
+}
+
+// A cancel while retrain-all works on B, in B's training or in its threshold step: the run ends
+// at its next check, so B keeps its state and has no file, the models after it are not touched,
+// and A, finished before, keeps its training.
+class CancelledRetrainAll : public TrainingTest, public ::testing::WithParamInterface<CancelCase>
+{
+};
+
+TEST_P(CancelledRetrainAll, KeepsFinishedModelsAndLeavesTheRestAlone)
+{
+    holdAt(QStringLiteral("B*: ") + QString::fromLatin1(GetParam().heldAt));
     dialogs->script().questionAnswers = {true};
     click("m_pbTrainAll");
-    ASSERT_TRUE(heldThere());
-    QProgressDialog *progress = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return (progress = window->findChild<QProgressDialog *>()) != nullptr; }, kWaitMs));
-    QPushButton *cancel = nullptr;
-    for (QPushButton *shown : progress->findChildren<QPushButton *>())
-        cancel = shown->text() == QStringLiteral("取消") ? shown : cancel;
-    ASSERT_NE(cancel, nullptr);
-    cancel->click();
-    release();
-    ASSERT_TRUE(trainingEnded());
+    ASSERT_NO_FATAL_FAILURE(cancelWhileHeld());
 
-    EXPECT_EQ(thresholdOf(QStringLiteral("A")), RecordingCompareModel::kTrainedThreshold);
-    EXPECT_TRUE(exists(QStringLiteral("pattern/template/A/model.yml")));
+    const QStringList calls = journal->callsOf(QStringLiteral("B*"));
+    ASSERT_FALSE(calls.isEmpty());
+    EXPECT_TRUE(calls.last().startsWith(QString::fromLatin1(GetParam().lastCall)))
+        << "last call: " << calls.last().toStdString();
     EXPECT_EQ(thresholdOf(QStringLiteral("B")), DBL_MAX) << "the model in training stays as it was";
     EXPECT_FALSE(exists(QStringLiteral("pattern/template/B/model.yml")));
     EXPECT_FALSE(exists(QStringLiteral("pattern/template/B/model.yml.tmp")));
+    EXPECT_EQ(thresholdOf(QStringLiteral("A")), RecordingCompareModel::kTrainedThreshold);
+    EXPECT_TRUE(exists(QStringLiteral("pattern/template/A/model.yml")));
     EXPECT_TRUE(journal->callsOf(QStringLiteral("C*")).isEmpty());
     EXPECT_TRUE(journal->callsOf(QStringLiteral("D*")).isEmpty());
     EXPECT_FALSE(exists(QStringLiteral("pattern/template/C/model.yml")));
-    for (const QString &request : recordedRequests()) {
-        EXPECT_FALSE(request.startsWith(QStringLiteral("close"))) << request.toStdString();
-        EXPECT_FALSE(request.startsWith(QStringLiteral("message"))) << request.toStdString();
-    }
+    expectNoEndOfRunRequest();
     EXPECT_EQ(questionTexts().size(), 1) << "only the confirmation";
     EXPECT_TRUE(logRows().isEmpty());
     EXPECT_FALSE(ctrl->modelManager()->changesHeld());
 }
+
+INSTANTIATE_TEST_SUITE_P(Steps, CancelledRetrainAll,
+                         ::testing::Values(CancelCase{"train", "computeTrueSampleDis"},
+                                           CancelCase{"setEnableCache", "setEnableCache"},
+                                           CancelCase{"computeDisThre", "computeDisThre"}));
+
+// Both runs begin with model A.
+enum class Run
+{
+    TrainOne,
+    RetrainAll
+};
+
+void PrintTo(Run run, std::ostream *os)
+{
+    *os << (run == Run::TrainOne ? "train one" : "retrain all");
+}
+
+class EveryRun : public TrainingTest, public ::testing::WithParamInterface<Run>
+{
+protected:
+    void startRun()
+    {
+        if (GetParam() == Run::TrainOne) {
+            startTrainingOf(QStringLiteral("A"));
+            return;
+        }
+        dialogs->script().questionAnswers = {true};
+        click("m_pbTrainAll");
+    }
+};
+
+// The dialog is application-modal: left up, it would lock the station's screen.
+TEST_P(EveryRun, ProgressDialogIsUpWhileTheRunWorksAndGoesWhenItEnds)
+{
+    holdAt(QStringLiteral("A*: train"));
+    startRun();
+    ASSERT_TRUE(heldThere());
+    QProgressDialog *progress = progressDialog();
+    ASSERT_NE(progress, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([progress] { return progress->isVisible(); }, kWaitMs));
+    release();
+    ASSERT_TRUE(trainingEnded());
+    EXPECT_FALSE(progress->isVisible());
+}
+
+TEST_P(EveryRun, TimeOfTheRunIsShownInSeconds)
+{
+    constexpr int kHeldMs = 300;
+    QElapsedTimer aroundTheRun;
+    aroundTheRun.start();
+    holdAt(QStringLiteral("A*: train"));
+    startRun();
+    ASSERT_TRUE(heldThere());
+    QTest::qWait(kHeldMs);
+    release();
+    ASSERT_TRUE(trainingEnded());
+    const double secondsAround = double(aroundTheRun.elapsed()) / 1000.0;
+
+    ASSERT_FALSE(questionTexts().isEmpty());
+    const QString message = questionTexts().last();
+    const QRegularExpressionMatch shown = QRegularExpression(QStringLiteral("完成！([0-9.e+-]+)s$")).match(message);
+    ASSERT_TRUE(shown.hasMatch()) << message.toStdString();
+    const double seconds = shown.captured(1).toDouble();
+    EXPECT_GE(seconds, kHeldMs / 1000.0) << "the run was held that long";
+    EXPECT_LE(seconds, secondsAround) << "it cannot have taken longer than the test around it";
+}
+
+TEST_P(EveryRun, DisplayPictureIsTheFirstTemplatePictureAndItsPathReachesTheModelTable)
+{
+    startRun();
+    ASSERT_TRUE(trainingEnded());
+    const cv::Mat shown = cv::imread(hxAppPaths::toCvPath(appDir.filePath(QStringLiteral("pattern/Models/A.jpg"))),
+                                     cv::IMREAD_GRAYSCALE);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NEAR(cv::mean(shown)[0], 10.0, 3.0) << "A's first picture is flat 10, its second brighter";
+    const SqliteProbe table(appDir.filePath(QStringLiteral("pattern/modelTemplate.db")));
+    EXPECT_EQ(table.value(QStringLiteral("SELECT picpath FROM modelTable WHERE model = 'A'")).toString(),
+              QStringLiteral(R"(\pattern\Models\A.jpg)"))
+        << "the next start shows it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, EveryRun, ::testing::Values(Run::TrainOne, Run::RetrainAll));
 
 TEST_F(TrainingTest, OneTrainingAtATime)
 {
@@ -336,17 +498,23 @@ TEST_F(TrainingTest, ClosingTheWindowRightAfterAStartWaitsForTheRunThatHasNotBeg
     }
 }
 
-TEST_F(TrainingTest, SaveThatFailsIsReportedAndTheModelStaysAsItWas)
+// The first save already fails: the run stops there, with one report and the dialog closed.
+TEST_F(TrainingTest, SaveThatFailsIsReportedOnceAndTheModelStaysAsItWas)
 {
     appDir.makeDir(QStringLiteral("pattern/template/A/model.yml.tmp"));
     startTrainingOf(QStringLiteral("A"));
     ASSERT_TRUE(trainingEnded());
     const QString failed = QStringLiteral("A的模板文件保存失败，详见日志");
-    EXPECT_EQ(questionTexts(), (QStringList{failed, failed}));
+    EXPECT_EQ(questionTexts(), QStringList{failed});
+    EXPECT_EQ(journal->callsOf(QStringLiteral("A*")).mid(5),
+              (QStringList{"computeTrueSampleDis A,A", "setName A", "save model.yml.tmp"}))
+        << "nothing after the failed save";
+    EXPECT_EQ(recordedRequests().mid(4), (QStringList{"message 0 " + failed, "close 6"}));
+    EXPECT_FALSE(progressDialog()->isVisible());
     EXPECT_EQ(thresholdOf(QStringLiteral("A")), DBL_MAX);
     EXPECT_FALSE(exists(QStringLiteral("pattern/template/A/model.yml")));
+    EXPECT_FALSE(exists(QStringLiteral("pattern/Models/A.jpg")));
     EXPECT_TRUE(logRows().isEmpty());
-    EXPECT_FALSE(recordedRequests().contains(QStringLiteral("trained A")));
 }
 
 TEST_F(TrainingTest, NameOutsideLatin1IsStoredWithQuestionMarksInAFolderOfTheRealName)
