@@ -2,6 +2,7 @@
 
 #include "anglesearchresult.h"
 #include "enginepool.h"
+#include "ringlanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,14 +126,23 @@ void TurnPlan::scoreTurn(const Turn &turn, const TurnRequests &requests) const
     for (const ScoreRequest &request : requests.full)
         bases.push_back(request.base);
     std::vector<float> scores(bases.size());
-    ringScores(values, bases.data(), scores.data(), static_cast<int>(bases.size()), layout);
+    RingLanes::scores(values, bases.data(), scores.data(), static_cast<int>(bases.size()), layout);
     for (size_t k = 0; k < requests.full.size(); ++k)
         *requests.full[k].score = scores[k];
 
+    bases.clear();
+    std::vector<float> bounds;
     for (const BoundedRequest &request : requests.bounded) {
-        std::atomic<float> &lowest = request.row->lowest;
-        const float score = ringScoreUnlessAbove(values, request.base, layout, lowest.load());
-        *request.score = score;
+        bases.push_back(request.base);
+        bounds.push_back(request.row->lowest.load());
+    }
+    scores.resize(bases.size());
+    RingLanes::scoresUnlessAbove(values, bases.data(), bounds.data(), scores.data(), static_cast<int>(bases.size()),
+                                 layout);
+    for (size_t k = 0; k < requests.bounded.size(); ++k) {
+        const float score = scores[k];
+        *requests.bounded[k].score = score;
+        std::atomic<float> &lowest = requests.bounded[k].row->lowest;
         float seen = lowest.load();
         while (score < seen && !lowest.compare_exchange_weak(seen, score)) {
         }

@@ -3,6 +3,7 @@
 #include "framerecognition.h"
 #include "imagecomparemodel.h"
 
+#include "lanepathtest.h"
 #include "trainedmodels.h"
 
 #include <gtest/gtest.h>
@@ -276,7 +277,12 @@ std::vector<DifferentialCase> differentialCases()
     return cases;
 }
 
-TEST(BatchedRecognition, GivesEveryDistanceAndAngleOfThePlainPathBitForBit)
+// On each path of the ring lanes.
+class BatchedRecognitionPaths : public LanePathTest
+{
+};
+
+TEST_P(BatchedRecognitionPaths, GiveEveryDistanceAndAngleOfThePlainPathBitForBit)
 {
     for (const DifferentialCase &c : differentialCases()) {
         SCOPED_TRACE(c.name);
@@ -285,6 +291,8 @@ TEST(BatchedRecognition, GivesEveryDistanceAndAngleOfThePlainPathBitForBit)
         expectSameDetails(recognizeFrame(c.frame, c.models).details, plain);
     }
 }
+
+HX_INSTANTIATE_LANE_PATHS(BatchedRecognitionPaths);
 
 TEST(BatchedRecognition, OtherSearchLevelsGoThePlainWay)
 {

@@ -1,8 +1,10 @@
 #include "anglesearchresult.h"
 #include "imagecomparemodel.h"
 #include "ringkernel.h"
+#include "ringlanes.h"
 #include "ringmasks.h"
 
+#include "lanepathtest.h"
 #include "searchmodels.h"
 
 #include "trelmoutils.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -139,5 +142,88 @@ TEST(RingKernel, AnEarlyStopReturnsAPartialScoreAboveItsBoundAndNeverAboveTheFul
     EXPECT_GT(partial, bound);
     EXPECT_LT(partial, full) << "stopped before the end";
 }
+
+// Values of widely spread magnitudes (2^-12 to 2^12 times a uniform value):
+// the squares of one group then need more bits than a double holds, so a sum
+// taken in another order rounds otherwise.
+cv::Mat spreadRandom(cv::Size size, uint64_t seed)
+{
+    cv::RNG rng(seed);
+    cv::Mat picture(size, CV_32F);
+    for (int y = 0; y < size.height; ++y) {
+        for (int x = 0; x < size.width; ++x)
+            picture.at<float>(y, x) = rng.uniform(-1.0f, 1.0f) * std::ldexp(1.0f, rng.uniform(-12, 13));
+    }
+    return picture;
+}
+
+// Bases side by side in the lanes, on each path: every score bit for bit the
+// one-at-a-time score, for counts that fill one block, two, and leave lanes
+// empty; with bounds, a stopped score lies above its bound and not above the
+// full score, and a score that stays at or below its bound is the full one.
+class RingLanesScores : public LanePathTest
+{
+};
+
+TEST_P(RingLanesScores, EachLaneScoresItsBaseAsTheScalarSumDoes)
+{
+    for (const cv::Size size : {cv::Size(172, 172), cv::Size(87, 85)}) {
+        SCOPED_TRACE(testing::Message() << "side " << size);
+        const auto layout = RingLayout::fromMask(size.width == size.height ? standardRing(size)
+                                                                           : ringTouchingTheBorder(size));
+        ASSERT_TRUE(layout);
+        const cv::Mat ring = size.width == size.height ? standardRing(size) : ringTouchingTheBorder(size);
+        const cv::Mat picture = spreadRandom(size, 3);
+        const cv::Mat turned = layout->ringOrdered(picture);
+        std::vector<cv::Mat> ringBases;
+        std::vector<const float *> bases;
+        std::vector<float> full;
+        // cv::norm's own sums of the full-size masked differences: a different order shows in them.
+        std::vector<double> normSums;
+        for (int k = 0; k < 11; ++k) {
+            const cv::Mat base = spreadRandom(size, 10 + k);
+            ringBases.push_back(layout->ringOrdered(base));
+            bases.push_back(ringBases.back().ptr<float>());
+            full.push_back(ringScore(turned.ptr<float>(), bases.back(), *layout));
+            cv::Mat difference = picture - base;
+            difference = difference.mul(ring);
+            normSums.push_back(cv::norm(difference, cv::NORM_L2SQR));
+        }
+        for (int count : {1, 3, 4, 5, 8, 11}) {
+            SCOPED_TRACE(testing::Message() << count << " bases");
+            std::vector<double> sums(static_cast<size_t>(count), -1.0);
+            RingLanes::squaredSums(turned.ptr<float>(), bases.data(), sums.data(), count, *layout);
+            for (int k = 0; k < count; ++k)
+                EXPECT_EQ(std::memcmp(&sums[static_cast<size_t>(k)], &normSums[static_cast<size_t>(k)], sizeof(double)), 0)
+                    << "base " << k << ": " << sums[static_cast<size_t>(k)] << " against cv::norm's "
+                    << normSums[static_cast<size_t>(k)];
+            std::vector<float> scores(static_cast<size_t>(count), -1.0f);
+            RingLanes::scores(turned.ptr<float>(), bases.data(), scores.data(), count, *layout);
+            for (int k = 0; k < count; ++k)
+                EXPECT_TRUE(sameBits(scores[static_cast<size_t>(k)], full[static_cast<size_t>(k)])) << "base " << k;
+
+            // Bounds that stop some lanes early and let others run to the end.
+            std::vector<float> bounds;
+            for (int k = 0; k < count; ++k)
+                bounds.push_back(k % 3 == 0 ? full[static_cast<size_t>(k)] : full[static_cast<size_t>(k)] * 0.2f);
+            RingLanes::scoresUnlessAbove(turned.ptr<float>(), bases.data(), bounds.data(), scores.data(), count,
+                                         *layout);
+            for (int k = 0; k < count; ++k) {
+                const float score = scores[static_cast<size_t>(k)];
+                const float bound = bounds[static_cast<size_t>(k)];
+                if (score <= bound) {
+                    EXPECT_TRUE(sameBits(score, full[static_cast<size_t>(k)])) << "base " << k;
+                } else {
+                    EXPECT_LE(score, full[static_cast<size_t>(k)]) << "base " << k;
+                }
+                if (k % 3 == 0) {
+                    EXPECT_TRUE(sameBits(score, full[static_cast<size_t>(k)])) << "a bound at the score never stops";
+                }
+            }
+        }
+    }
+}
+
+HX_INSTANTIATE_LANE_PATHS(RingLanesScores);
 
 } // namespace
