@@ -7,12 +7,14 @@
 // model wins) with a calibrated positioning task. The picture is one the model was trained on. Each iteration triggers through the main
 // window and ends when the positioning result has been displayed; the GUI thread's busy time
 // is the processor time it spends meanwhile (painting included, its waits left out).
-// Baselines of the same run: the core-control module alone (an instance of its own with the
-// same frame and models, trigger to result callback) and a bare detection view showing the
-// frame once (fit, picture, repaint).
+// Baselines of the same run: recognizeFrame alone on the same frame and models, the
+// core-control module alone (an instance of its own with the same frame and models, trigger
+// to result callback) and a bare detection view showing the frame once (fit, picture,
+// repaint).
 #include "benchstats.h"
 #include "detectionstation.h"
 #include "dllloader.h"
+#include "framerecognition.h"
 #include "hxapppaths.h"
 #include "hxglobalconfig.h"
 #include "hxmainwin.h"
@@ -23,6 +25,7 @@
 #include "moduleentries.h"
 #include "roiimgviewer.h"
 #include "trainedmodels.h"
+#include "wheelmodel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -151,6 +154,24 @@ std::vector<double> moduleLatencies(const TempAppDir &appDir, QMap<QString, Whee
     return latencies;
 }
 
+// recognizeFrame alone on the frame with the work order's models.
+std::vector<double> recognitionTimes(QMap<QString, WheelModel *> *library, const QStringList &workOrder,
+                                     const cv::Mat &frame)
+{
+    std::vector<ICompareModel *> models;
+    for (const QString &name : workOrder)
+        models.push_back(library->value(name)->getCompareModel());
+    std::vector<double> times;
+    for (int run = 0; run < kBaselineRuns + 1; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        benchmark::DoNotOptimize(recognizeFrame(frame, models).distance);
+        if (run > 0)
+            times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    return times;
+}
+
 // A bare detection view of the station's view size showing the frame: fit, picture, repaint.
 std::vector<double> bareShowTimes(QSize viewSize, const QImage &frame)
 {
@@ -240,6 +261,7 @@ void triggerToDisplayedResult(benchmark::State &state)
     }
 
     const std::vector<double> module = moduleLatencies(appDir, window.wheelCtrl()->models(), workOrder);
+    const std::vector<double> engine = recognitionTimes(window.wheelCtrl()->models(), workOrder, sized.hub.picture);
     auto *view = window.findChild<RoiImgViewer *>(QStringLiteral("Imageview"));
     const std::vector<double> show = bareShowTimes(view->size(), hxMatImage::toQImage(sized.hub.picture));
     if (show.empty() || module.empty()) {
@@ -252,6 +274,8 @@ void triggerToDisplayedResult(benchmark::State &state)
     state.counters["busy_median_ms"] = percentile(busyTimes, 0.5);
     state.counters["busy_p90_ms"] = percentile(busyTimes, 0.9);
     state.counters["module_median_ms"] = percentile(module, 0.5);
+    state.counters["engine_median_ms"] = percentile(engine, 0.5);
+    state.counters["median_vs_engine"] = percentile(latencies, 0.5) / percentile(engine, 0.5);
     state.counters["show_median_ms"] = percentile(show, 0.5);
     state.counters["median_vs_module"] = percentile(latencies, 0.5) / percentile(module, 0.5);
     state.counters["p90_vs_module"] = percentile(latencies, 0.9) / percentile(module, 0.5);

@@ -1,17 +1,21 @@
 // Recognising one 1000 x 1000 camera picture against N = 1, 10 and 20 trained
 // and calibrated comparison models, with the picture's own model in the set and
-// without it: the station's batched recognition (recognizeFrame) beside the
-// loop it replaced (each model compared on a thread of its own, three search
-// levels each) and the naive path (one model after another, each searching
-// every angle at full size); on 8 threads and on every processor. Reports the
+// without it: the station's batched recognition (recognizeFrame, its searches
+// as one pipeline per model) beside the batched recognition with its searches
+// scored level by level for all models (the reference it replaced), the loop
+// before both (each model compared on a thread of its own, three search levels
+// each) and the naive path (one model after another, each searching every
+// angle at full size); on 8 threads and on every processor. Reports the
 // median and 90th percentile of the time per picture, the CPU time of the whole
 // process per picture, the time per model, the angles scored over all models,
 // whether the right model (or none) was named, and the peak of matrix memory
 // one recognition holds at once. Then the training time per template picture
 // at 1000 x 1000.
+#include "batchedcomparison.h"
 #include "enginepool.h"
 #include "framerecognition.h"
 #include "imagecomparemodel.h"
+#include "levelbylevelsearch.h"
 #include "matmemorycounter.h"
 #include "trainedmodels.h"
 
@@ -127,7 +131,18 @@ FrameRecognition landedRecognition(const cv::Mat &frame, const std::vector<IComp
     return recognition;
 }
 
-enum Path { kNaive = 0, kLanded = 1, kBatched = 2 };
+// The batched recognition with its searches scored level by level.
+FrameRecognition levelByLevelRecognition(const cv::Mat &frame, const std::vector<ICompareModel *> &models)
+{
+    LevelByLevelSearch reference;
+    FrameRecognition recognition;
+    for (const CompareDetail &detail : compareWithEach(frame, models, CompareRequest(), reference))
+        recognition.distances.push_back(detail.distance);
+    nameTheWinner(recognition);
+    return recognition;
+}
+
+enum Path { kNaive = 0, kLanded = 1, kBatched = 2, kLevelByLevel = 3 };
 
 // The 90th percentile of the repetitions' times.
 double percentile90(const std::vector<double> &times)
@@ -157,6 +172,8 @@ void recognition(benchmark::State &state)
             return naiveRecognition(library.frame, models);
         case kLanded:
             return landedRecognition(library.frame, models);
+        case kLevelByLevel:
+            return levelByLevelRecognition(library.frame, models);
         case kBatched:
             break;
         }
@@ -206,10 +223,10 @@ void trainingPerPicture(benchmark::State &state)
 
 } // namespace
 
-// path: 0 naive, 1 the replaced loop, 2 batched; threads: 0 for every processor.
+// path: 0 naive, 1 the thread loop, 2 batched, 3 batched level by level; threads: 0 for every processor.
 BENCHMARK(recognition)
     ->ArgNames({"models", "own", "path", "threads"})
-    ->ArgsProduct({{1, 10, 20}, {1, 0}, {kNaive, kLanded, kBatched}, {kStationThreads, 0}})
+    ->ArgsProduct({{1, 10, 20}, {1, 0}, {kNaive, kLanded, kLevelByLevel, kBatched}, {kStationThreads, 0}})
     ->Repetitions(kRepetitions)
     ->ComputeStatistics("p90", percentile90)
     ->ReportAggregatesOnly(true)

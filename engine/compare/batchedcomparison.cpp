@@ -1,13 +1,11 @@
 #include "batchedcomparison.h"
 
-#include "coarsetofinesearch.h"
+#include "batchentry.h"
 #include "comparepictures.h"
 #include "hxenginelog.h"
 #include "icomparemodel.h"
 #include "imagecomparemodel.h"
-#include "multiscaleimage.h"
-#include "ringsearchdata.h"
-#include "turnplan.h"
+#include "modelpipelines.h"
 
 #include <algorithm>
 #include <exception>
@@ -19,42 +17,13 @@ namespace {
 
 using namespace CompareConstants;
 
-constexpr int kCoarsestLevel = kSearchLevels - 1;
-
-// One model of the batch and its searches.
-struct BatchEntry
-{
-    size_t index = 0; // in the caller's list
-    ImageCompareModel *model = nullptr;
-    ImageCompareModel::Snapshot snapshot;
-    size_t group = 0;
-    CoarseToFineSearch outer{kCoarsestLevel, 0.0f, kFullTurnDegrees};
-    AngleSearchResult inner;
-    std::vector<AngleSearchResult> levelRecords; // the intervals of the level being scored
-};
-
-// The models that prepare a frame alike, with that frame and its picture pyramid.
-struct FrameGroup
-{
-    enum class Course {
-        Searched, // the members are searched and finished in the batch
-        Rejected, // the preparation rejected the frame: the members' distance is DBL_MAX
-        Plain, // a level does not fit its ring: the members go the plain way
-    };
-
-    const RingSearchData *rings = nullptr; // the first member's
-    const ComparisonState *state = nullptr; // the first member's
-    PreparedFrame frame;
-    MultiScaleImage pyramid;
-    Course course = Course::Plain;
-};
-
 class BatchedComparison
 {
 public:
-    BatchedComparison(const cv::Mat &frame, const CompareRequest &request, size_t modelCount)
+    BatchedComparison(const cv::Mat &frame, const CompareRequest &request, size_t modelCount, BatchSearch &search)
         : m_frame(frame)
         , m_request(request)
+        , m_search(search)
         , m_details(modelCount)
     {
     }
@@ -65,23 +34,14 @@ private:
     void admit(const std::vector<ICompareModel *> &models);
     void formGroups();
     void prepareGroups();
-    // The level's turns for every searched model; at level 0 each model's finish
-    // runs on the pool as soon as its own turns are scored.
-    void scoreLevel(int level);
-    // Hands the model's scored level to its search, which moves to the next level.
-    static void advance(BatchEntry &entry);
     // The comparison from the found angles to the thresholded distance.
     void finish(const BatchEntry &entry);
     void adoptResults();
     void comparePlainly(const std::vector<ICompareModel *> &models);
 
-    bool searched(const BatchEntry &entry) const
-    {
-        return m_groups[entry.group]->course == FrameGroup::Course::Searched;
-    }
-
     const cv::Mat &m_frame;
     const CompareRequest m_request;
+    BatchSearch &m_search;
     cv::Mat m_grey;
     std::vector<CompareDetail> m_details;
     std::vector<BatchEntry> m_entries;
@@ -98,8 +58,7 @@ std::vector<CompareDetail> BatchedComparison::run(const std::vector<ICompareMode
             if (ComparePictures::greyPicture(m_frame, m_grey)) {
                 formGroups();
                 prepareGroups();
-                for (int level = kCoarsestLevel; level >= 0; --level)
-                    scoreLevel(level);
+                m_search.search(m_entries, m_groups, [this](BatchEntry &entry) { finish(entry); });
                 batched = true;
             }
         } catch (const std::exception &e) {
@@ -185,79 +144,6 @@ void BatchedComparison::prepareGroups()
     }
 }
 
-void BatchedComparison::scoreLevel(int level)
-{
-    TurnPlan plan;
-    std::vector<int> outerPictures(m_groups.size(), -1);
-    std::vector<int> innerPictures(m_groups.size(), -1);
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        const FrameGroup &group = *m_groups[g];
-        if (group.course != FrameGroup::Course::Searched)
-            continue;
-        outerPictures[g] = plan.addPicture(group.pyramid.levelAt(level),
-                                           group.rings->outerLevels[static_cast<size_t>(level)].layout);
-        // The hub centre's exhaustive search shares the coarsest level's loop.
-        if (level == kCoarsestLevel)
-            innerPictures[g] = plan.addPicture(group.frame.innerSearch, group.rings->inner.layout);
-    }
-    for (BatchEntry &entry : m_entries) {
-        if (!searched(entry))
-            continue;
-        const FrameGroup &group = *m_groups[entry.group];
-        const RingBase &ring = entry.snapshot.search->outerLevels[static_cast<size_t>(level)];
-        const cv::Mat picture = group.pyramid.levelAt(level);
-        // Refined ranges read only each row's first minimum; whole circles read every score.
-        const bool bounded = !entry.outer.searchesWholeCircle();
-        const int consumer = level == 0 ? plan.addConsumer([this, &entry] {
-            advance(entry);
-            finish(entry);
-        })
-                                        : -1;
-        const std::vector<AngleInterval> intervals = entry.outer.intervals();
-        entry.levelRecords.assign(intervals.size(), AngleSearchResult());
-        for (size_t i = 0; i < intervals.size(); ++i) {
-            AngleSearchResult &record = entry.levelRecords[i];
-            record.beginInterval(picture, kPyramidStepDegrees, intervals[i].start, intervals[i].end,
-                                 ComparePart::Outer, ring.layout->size());
-            TurnPlan::RowBound *row =
-                bounded ? plan.newRowBound((intervals[i].start + intervals[i].end - 1.0) / 2.0) : nullptr;
-            for (size_t k = 0; k < record.scores.size(); ++k) {
-                const double angle = record.angleAt(static_cast<int>(k));
-                if (row)
-                    plan.requestBoundedScore(outerPictures[entry.group], angle, ring.base, &record.scores[k], row,
-                                             consumer);
-                else
-                    plan.requestScore(outerPictures[entry.group], angle, ring.base, &record.scores[k], consumer);
-            }
-        }
-        if (level == kCoarsestLevel) {
-            const RingBase &inner = entry.snapshot.search->inner;
-            entry.inner.beginInterval(group.frame.innerSearch, kPyramidStepDegrees, 0.0f, kFullTurnDegrees,
-                                      ComparePart::Inner, inner.layout->size());
-            for (size_t k = 0; k < entry.inner.scores.size(); ++k)
-                plan.requestScore(innerPictures[entry.group], entry.inner.angleAt(static_cast<int>(k)), inner.base,
-                                  &entry.inner.scores[k]);
-        }
-    }
-    plan.run();
-    if (level == 0)
-        return;
-    for (BatchEntry &entry : m_entries) {
-        if (searched(entry))
-            advance(entry);
-    }
-}
-
-void BatchedComparison::advance(BatchEntry &entry)
-{
-    auto next = entry.levelRecords.begin();
-    entry.outer.scoreLevel([&](float start, float end, AngleSearchResult &record) {
-        CV_Assert(next != entry.levelRecords.end() && next->startAngle == start && next->endAngle == end);
-        record = std::move(*next++);
-    });
-    entry.levelRecords.clear();
-}
-
 void BatchedComparison::finish(const BatchEntry &entry)
 {
     const ComparisonState &state = entry.snapshot.state;
@@ -313,5 +199,12 @@ void BatchedComparison::comparePlainly(const std::vector<ICompareModel *> &model
 std::vector<CompareDetail> compareWithEach(const cv::Mat &frame, const std::vector<ICompareModel *> &models,
                                            const CompareRequest &request)
 {
-    return BatchedComparison(frame, request, models.size()).run(models);
+    ModelPipelines pipelines;
+    return compareWithEach(frame, models, request, pipelines);
+}
+
+std::vector<CompareDetail> compareWithEach(const cv::Mat &frame, const std::vector<ICompareModel *> &models,
+                                           const CompareRequest &request, BatchSearch &search)
+{
+    return BatchedComparison(frame, request, models.size(), search).run(models);
 }

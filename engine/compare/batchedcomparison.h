@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class BatchSearch;
 class ICompareModel;
 
 // How a frame is compared with each model: the arguments of compare.
@@ -24,11 +25,11 @@ struct CompareRequest
 // (ImageCompareModel::compareInDetail; compare for models of other types, whose
 // details hold the distance only; a null entry is a rejection), computed
 // together. Models whose preparation reads the same sides, targets, limit and
-// masks share one prepared frame; each level turns the shared pictures once per
-// distinct angle that any model's own search scores, in one parallel loop on
-// the engine pool, and scores every model that needs that angle with the ring
-// kernel; each model's finish joins the full-size level's loop as soon as that
-// model's turns are scored.
+// masks share one prepared frame; the searches run as one pipeline per model on
+// the engine pool (ModelPipelines): a shared picture is turned once per
+// distinct angle that models ask for, every model that asks is scored against
+// that turn with the ring kernel, and a model moves to its next level, and at
+// last to its finish, as soon as its own angles are scored.
 //
 // Each model is locked briefly, one at a time, on the calling thread: for its
 // snapshot before the search and to keep its distance in its cache afterwards,
@@ -40,3 +41,7 @@ struct CompareRequest
 // station's 3.
 std::vector<CompareDetail> compareWithEach(const cv::Mat &frame, const std::vector<ICompareModel *> &models,
                                            const CompareRequest &request);
+
+// The same with the searches scored by `search` instead of the model pipelines.
+std::vector<CompareDetail> compareWithEach(const cv::Mat &frame, const std::vector<ICompareModel *> &models,
+                                           const CompareRequest &request, BatchSearch &search);

@@ -4,6 +4,7 @@
 #include "imagecomparemodel.h"
 
 #include "lanepathtest.h"
+#include "levelbylevelsearch.h"
 #include "trainedmodels.h"
 
 #include <gtest/gtest.h>
@@ -277,7 +278,7 @@ std::vector<DifferentialCase> differentialCases()
     return cases;
 }
 
-// On each path of the ring lanes.
+// On each path of the ring lanes; the level-by-level reference as well.
 class BatchedRecognitionPaths : public LanePathTest
 {
 };
@@ -289,6 +290,8 @@ TEST_P(BatchedRecognitionPaths, GiveEveryDistanceAndAngleOfThePlainPathBitForBit
         const std::vector<CompareDetail> plain = plainDetails(c.frame, c.models);
         expectSameDetails(compareWithEach(c.frame, c.models, CompareRequest()), plain);
         expectSameDetails(recognizeFrame(c.frame, c.models).details, plain);
+        LevelByLevelSearch reference;
+        expectSameDetails(compareWithEach(c.frame, c.models, CompareRequest(), reference), plain);
     }
 }
 
