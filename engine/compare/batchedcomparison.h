@@ -26,9 +26,9 @@ struct CompareRequest
 // details hold the distance only; a null entry is a rejection), computed
 // together. Models whose preparation reads the same sides, targets, limit and
 // masks share one prepared frame; the searches run as one pipeline per model on
-// the engine pool (ModelPipelines): a shared picture is turned once per
-// distinct angle that models ask for, every model that asks is scored against
-// that turn with the ring kernel, and a model moves to its next level, and at
+// the engine pool (ModelPipelines): a shared picture is turned once for all
+// models that ask for an angle while its turn is waiting, each of them is
+// scored against that turn with the ring kernel, and a model moves to its next level, and at
 // last to its finish, as soon as its own angles are scored.
 //
 // Each model is locked briefly, one at a time, on the calling thread: for its

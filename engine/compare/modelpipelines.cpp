@@ -53,9 +53,7 @@ struct Turn
 {
     std::mutex lock;
     std::vector<ScoreRequest> waiting;
-    cv::Mat slots; // the turned ring slots, kept while models may still ask
-    bool queued = false;
-    bool turned = false;
+    bool queued = false; // a task will take the waiting scores
 };
 
 // A picture the models of one group share, and its turns by angle.
@@ -67,7 +65,6 @@ struct SharedPicture
     int priority = 0;
     bool hubCentre = false;
     std::vector<Turn> turns = std::vector<Turn>(static_cast<size_t>(kAngleCount));
-    std::atomic<int> openPlanners{0}; // models of the group that may still ask for turns
 };
 
 // One model's course through its levels.
@@ -152,8 +149,6 @@ private:
     void ask(SharedPicture &picture, std::vector<AngleRequests> &byAngle);
     void turn(SharedPicture &picture, Turn &turn, int angle);
     void score(const SharedPicture &picture, const float *turned, const std::vector<ScoreRequest> &requests);
-    // No model of the group asks for the picture's turns any more: they are dropped.
-    void closePlanner(SharedPicture &picture);
     void outerLevelScored(Pipeline &pipeline);
     void passFinishGate(Pipeline &pipeline);
 
@@ -192,8 +187,6 @@ PipelineRun::PipelineRun(std::vector<BatchEntry> &entries, const std::vector<std
     for (BatchEntry &entry : entries) {
         if (!groups[entry.group]->searched())
             continue;
-        for (const auto &picture : m_pictures[entry.group])
-            ++picture->openPlanners;
         m_pipelines.emplace_back();
         m_pipelines.back().entry = &entry;
     }
@@ -241,7 +234,6 @@ void PipelineRun::planOuterLevel(Pipeline &pipeline)
     }
     pipeline.outerPending = total;
     ask(picture, byAngle);
-    closePlanner(picture);
     if (total == 0)
         outerLevelScored(pipeline);
 }
@@ -259,7 +251,6 @@ void PipelineRun::planHubCentre(Pipeline &pipeline)
     pipeline.innerPending = static_cast<int>(byAngle.size());
     const bool none = byAngle.empty();
     ask(picture, byAngle);
-    closePlanner(picture);
     if (none)
         passFinishGate(pipeline);
 }
@@ -283,13 +274,6 @@ void PipelineRun::ask(SharedPicture &picture, std::vector<AngleRequests> &byAngl
     for (const AngleRequests &asked : merged) {
         Turn &turn = picture.turns[static_cast<size_t>(asked.angle - kLowestAngle)];
         std::unique_lock<std::mutex> guard(turn.lock);
-        if (turn.turned) {
-            const cv::Mat slots = turn.slots;
-            guard.unlock();
-            CV_Assert(!slots.empty());
-            score(picture, slots.ptr<float>(), asked.requests);
-            continue;
-        }
         turn.waiting.insert(turn.waiting.end(), asked.requests.begin(), asked.requests.end());
         if (turn.queued)
             continue;
@@ -308,11 +292,10 @@ void PipelineRun::turn(SharedPicture &picture, Turn &turn, int angle)
     RingTurn(layout.size(), picture.centre, angle).turnOnto(picture.picture, layout, slots.ptr<float>());
     std::vector<ScoreRequest> waiting;
     {
+        // Whoever asks from now on queues the turn again.
         const std::lock_guard<std::mutex> guard(turn.lock);
         waiting.swap(turn.waiting);
-        turn.turned = true;
-        if (picture.openPlanners.load() > 0)
-            turn.slots = slots;
+        turn.queued = false;
     }
     score(picture, slots.ptr<float>(), waiting);
 }
@@ -328,16 +311,6 @@ void PipelineRun::score(const SharedPicture &picture, const float *turned, const
         } else if (owner.outerPending.fetch_sub(1) == 1) {
             m_tasks.add(kModelStep, [this, &owner] { outerLevelScored(owner); });
         }
-    }
-}
-
-void PipelineRun::closePlanner(SharedPicture &picture)
-{
-    if (picture.openPlanners.fetch_sub(1) != 1)
-        return;
-    for (Turn &turn : picture.turns) {
-        const std::lock_guard<std::mutex> guard(turn.lock);
-        turn.slots.release();
     }
 }
 

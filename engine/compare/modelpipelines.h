@@ -8,9 +8,10 @@
 // asks for it is scored against that turn, several bases side by side
 // (RingLanes). A model plans its next level, on the pool, as soon as its own
 // angles of the level are scored, and finishes once its full-size level and
-// its hub centre are scored: no model waits for another model's level. Angles
-// asked for after their turn was made are scored against the kept turn, which
-// stays until no model of the group can still ask for it. Refined ranges score
+// its hub centre are scored: no model waits for another model's level. A model
+// that asks for an angle whose turn is waiting joins it; one that asks after
+// the turn was taken gets a turn of its own, so no turned picture outlives its
+// task. Refined ranges score
 // their angles nearest the range's centre first and stop a sum once it exceeds
 // the range's lowest score so far, which leaves each range's first minimum and
 // its value as the full scores give them.
