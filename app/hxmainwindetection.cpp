@@ -54,6 +54,14 @@ QString general(double value)
     return QString::number(value, 'g', 6);
 }
 
+// The detection log's line for a camera that gave no picture; `fault`: why, as the module said.
+QString cameraFaultLine(const QString &camera, const QString &fault)
+{
+    return hxMainWin::tr("%1 相机 %2 故障：%3")
+        .arg(currentDateTimeText(QStringLiteral("hh:mm:ss")), camera,
+             fault.isEmpty() ? hxMainWin::tr("未取到图像") : fault);
+}
+
 } // namespace
 
 void hxMainWin::updateModelCount()
@@ -228,10 +236,14 @@ void hxMainWin::onCoreImage(const QString &camera, QImage image)
 
 void hxMainWin::onCoreResult(const QString &camera, const QVariantMap &result)
 {
-    Q_UNUSED(camera)
-    if (handedToGuiThread([this, copy = ModuleData::ownedCopy(result)] { onCoreResult(QString(), copy); }))
+    const auto handOver = [this, name = ModuleData::ownedCopy(QVariant(camera)).toString(),
+                           copy = ModuleData::ownedCopy(result)] { onCoreResult(name, copy); };
+    if (handedToGuiThread(handOver))
         return;
     const QImage image = result.value(QLatin1String(kSourcePicture)).value<QImage>();
+    // The result goes its usual way; the operator learns that the camera gave no picture.
+    if (image.isNull())
+        emit sgShowDetectLog(cameraFaultLine(camera, result.value(QLatin1String(kCoreResultFault)).toString()));
     const std::unique_ptr<Result2Ui> record(parseRecognitionResult(result.value(QLatin1String(kRecognition)).toMap()));
     record->pixSource = QPixmap::fromImage(image);
 

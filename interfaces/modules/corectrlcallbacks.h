@@ -20,4 +20,9 @@ using CoreParamCallback = std::function<QVariant(int)>;
 using CoreImageCallback = std::function<void(const QString &, QImage)>;
 
 // A recognition result of a camera: "srcImage" (QImage) and "result" (the recognition map).
+// A camera that gave no frame sends a null "srcImage" and, where the module can tell,
+// kCoreResultFault: why (text).
 using CoreResultCallback = std::function<void(const QString &, const QVariantMap &)>;
+
+// The key of the result map that says why a camera gave no frame.
+constexpr char kCoreResultFault[] = "fault";

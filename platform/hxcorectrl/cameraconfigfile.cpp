@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <climits>
+
 #include <functional>
 #include <optional>
 
@@ -24,9 +26,10 @@ const QString kExposureKey = QStringLiteral("exposure");
 const QString kGainKey = QStringLiteral("gain");
 const QString kWidthKey = QStringLiteral("width");
 const QString kHeightKey = QStringLiteral("height");
+const QString kMaxMegapixelsKey = QStringLiteral("maxMegapixels");
 
-// Reads one optional key of an entry; a present key of the wrong type is logged and
-// makes the entry unusable.
+// Reads one optional key of an entry; a present key of the wrong type or out of range is
+// logged and makes the entry unusable.
 class EntryReader
 {
 public:
@@ -44,20 +47,24 @@ public:
         });
     }
 
-    void readInt(const QString &key, int *value)
+    void readInt(const QString &key, int *value) { readInt(key, value, "a whole number", INT_MIN); }
+
+    void readPositiveInt(const QString &key, int *value) { readInt(key, value, "a whole number above 0", 1); }
+
+    bool ok() const { return m_ok; }
+
+private:
+    void readInt(const QString &key, int *value, const char *expected, int minimum)
     {
-        read(key, "a whole number", [&](const QJsonValue &v) {
+        read(key, expected, [&](const QJsonValue &v) {
             const std::optional<int> number = wholeNumber(v);
-            if (!number)
+            if (!number || *number < minimum)
                 return false;
             *value = *number;
             return true;
         });
     }
 
-    bool ok() const { return m_ok; }
-
-private:
     void read(const QString &key, const char *expected, const std::function<bool(const QJsonValue &)> &take)
     {
         if (!m_entry.contains(key))
@@ -107,6 +114,7 @@ bool readCameraConfig(const QString &path, QVector<CameraSettings> *cameras, QSt
         reader.readInt(kGainKey, &camera.gain);
         reader.readInt(kWidthKey, &camera.width);
         reader.readInt(kHeightKey, &camera.height);
+        reader.readPositiveInt(kMaxMegapixelsKey, &camera.maxMegapixels);
         if (!reader.ok())
             continue;
         if (camera.serial.isEmpty() || serials.contains(camera.serial)) {
@@ -134,6 +142,7 @@ bool writeCameraConfig(const QString &path, const QVector<CameraSettings> &camer
             {kGainKey, camera.gain},
             {kWidthKey, camera.width},
             {kHeightKey, camera.height},
+            {kMaxMegapixelsKey, camera.maxMegapixels},
         });
     }
     if (!writeJsonFile(path, QJsonObject{{kCamerasKey, entries}})) {

@@ -17,4 +17,5 @@ struct CameraSettings
     int gain = 0;
     int width = 0;        // pixels; pictures keep their own size
     int height = 0;
+    int maxMegapixels = CoreCtrlConstants::kDefaultMaxMegapixels;  // larger pictures are refused undecoded
 };

@@ -6,6 +6,10 @@ namespace CoreCtrlConstants {
 // The camera configuration, relative to the application directory.
 constexpr char kCameraConfigFile[] = "config/camera.json";
 
+// A picture file whose header gives more pixels than this is refused without being decoded,
+// unless the camera's "maxMegapixels" says otherwise (million pixels).
+constexpr int kDefaultMaxMegapixels = 50;
+
 // Recognition map values when no model accepted the frame: the station's own "no distance".
 constexpr double kNoDistance = 1000.0;
 

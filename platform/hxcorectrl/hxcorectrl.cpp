@@ -218,9 +218,10 @@ void hxCoreCtrl::runJob(const QString &serial)
 {
     QElapsedTimer started;
     started.start();
-    const QImage frame = nextFrame(serial);
+    QString fault;
+    const QImage frame = nextFrame(serial, &fault);
     if (frame.isNull()) {
-        deliverResult(serial, frame, FrameRecognizer::noMatch(started));
+        deliverResult(serial, frame, FrameRecognizer::noMatch(started), fault);
         return;
     }
     CoreImageCallback showFrame;
@@ -238,54 +239,60 @@ void hxCoreCtrl::runJob(const QString &serial)
     QVector<RecognitionCandidate> candidates;
     if (parameters)
         m_candidates.select(parameters(0).toMap(), &candidates);
-    deliverResult(serial, frame, FrameRecognizer::recognize(frame, candidates, started));
+    deliverResult(serial, frame, FrameRecognizer::recognize(frame, candidates, started), QString());
 }
 
-QImage hxCoreCtrl::nextFrame(const QString &serial)
+QImage hxCoreCtrl::nextFrame(const QString &serial, QString *fault)
 {
+    const auto failed = [&](const QString &why) {
+        qCWarning(hxCoreCtrlLog).noquote() << "trigger: camera" << serial << why;
+        *fault = why;
+        return QImage();
+    };
     QString folder;
     QString previous;
     int pixelFormat = CamCodes::kPixelFormatGray8;
+    int maxMegapixels = CoreCtrlConstants::kDefaultMaxMegapixels;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const Camera *camera = find("trigger", serial);
         if (!camera)
-            return QImage();
-        if (camera->state != CamCodes::kStateRunning) {
-            qCWarning(hxCoreCtrlLog).noquote() << "trigger: the camera" << serial << "stopped before its frame";
-            return QImage();
-        }
+            return failed(QStringLiteral("is not configured"));
+        if (camera->state != CamCodes::kStateRunning)
+            return failed(QStringLiteral("stopped before its frame"));
         folder = absoluteFolder(camera->settings.folder);
         previous = camera->lastPicture;
         pixelFormat = camera->settings.pixelFormat;
+        maxMegapixels = camera->settings.maxMegapixels;
     }
     // The folder is read outside the lock; only this thread moves a camera's position.
     const QString name = PictureFolder::nextAfter(folder, previous);
-    if (name.isEmpty()) {
-        qCWarning(hxCoreCtrlLog).noquote() << "trigger: the camera" << serial << "has no picture in" << folder;
-        return QImage();
-    }
+    if (name.isEmpty())
+        return failed(QStringLiteral("has no picture in %1").arg(folder));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (Camera *camera = find("trigger", serial))
             camera->lastPicture = name;
     }
+    const QString path = QDir(folder).filePath(name);
     QString error;
-    const QImage frame = PictureFolder::readFrame(QDir(folder).filePath(name), pixelFormat, &error);
-    if (frame.isNull())
-        qCWarning(hxCoreCtrlLog).noquote() << "trigger: cannot read" << QDir(folder).filePath(name) << error;
-    return frame;
+    const QImage frame = PictureFolder::readFrame(path, pixelFormat, maxMegapixels, &error);
+    return frame.isNull() ? failed(QStringLiteral("cannot read %1: %2").arg(path, error)) : frame;
 }
 
-void hxCoreCtrl::deliverResult(const QString &serial, const QImage &frame, const QVariantMap &recognition)
+void hxCoreCtrl::deliverResult(const QString &serial, const QImage &frame, const QVariantMap &recognition,
+                               const QString &fault)
 {
     CoreResultCallback deliver;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         deliver = m_resultCallback;
     }
+    QVariantMap result{{kSourcePicture, frame}, {kRecognition, recognition}};
+    if (!fault.isEmpty())
+        result.insert(QLatin1String(kCoreResultFault), fault);
     if (deliver)
-        deliver(serial, QVariantMap{{kSourcePicture, frame}, {kRecognition, recognition}});
+        deliver(serial, result);
 }
 
 hxCoreCtrl::Camera *hxCoreCtrl::find(const char *operation, const QString &serial)

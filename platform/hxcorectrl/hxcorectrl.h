@@ -77,9 +77,12 @@ private:
 
     // One trigger of one camera, on the worker thread.
     void runJob(const QString &serial);
-    // Reads the camera's next picture; null (logged) when it has none or is not running.
-    QImage nextFrame(const QString &serial);
-    void deliverResult(const QString &serial, const QImage &frame, const QVariantMap &recognition);
+    // Reads the camera's next picture; null when it has none, is not running or the picture
+    // cannot be read or is too large, with the reason logged and in *fault.
+    QImage nextFrame(const QString &serial, QString *fault);
+    // The result map; `fault`, when not empty, says why there is no frame.
+    void deliverResult(const QString &serial, const QImage &frame, const QVariantMap &recognition,
+                       const QString &fault);
     // The camera of that serial, under the lock; null (logged with `operation`) when unknown.
     Camera *find(const char *operation, const QString &serial);
     bool setValue(const char *operation, const QString &serial, const int *value, int CameraSettings::*field);

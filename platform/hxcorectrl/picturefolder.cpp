@@ -8,6 +8,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr qint64 kPixelsPerMegapixel = 1000000;
+
+} // namespace
+
 namespace PictureFolder {
 
 QStringList pictureFiles(const QString &folder)
@@ -28,13 +34,23 @@ QString nextAfter(const QString &folder, const QString &previous)
     return next == names.cend() ? names.front() : *next;
 }
 
-QImage readFrame(const QString &path, int pixelFormat, QString *error)
+QImage readFrame(const QString &path, int pixelFormat, int maxMegapixels, QString *error)
 {
     QImageReader reader(path);
-    QImage picture = reader.read();
+    // The header's size, before a single pixel is decoded: a small file can hold a huge picture.
+    const QSize size = reader.size();
+    QString refusal;
+    if (!size.isValid())
+        refusal = QStringLiteral("no picture size in its header (%1)").arg(reader.errorString());
+    else if (qint64(size.width()) * size.height() > qint64(maxMegapixels) * kPixelsPerMegapixel)
+        refusal = QStringLiteral("%1 x %2 pixels, above the limit of %3 megapixels")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(maxMegapixels);
+    QImage picture = refusal.isEmpty() ? reader.read() : QImage();
     if (picture.isNull()) {
         if (error)
-            *error = reader.errorString();
+            *error = refusal.isEmpty() ? reader.errorString() : refusal;
         return picture;
     }
     const QImage::Format format = pixelFormat == CamCodes::kPixelFormatGray8 ? QImage::Format_Grayscale8

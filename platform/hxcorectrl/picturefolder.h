@@ -19,7 +19,9 @@ QString nextAfter(const QString &folder, const QString &previous);
 
 // The picture as a frame of the camera's pixel format (Format_Grayscale8 for GRAY8,
 // Format_RGB32 for any other code), owning its pixels and keeping its own size.
-// Null, with the reason in *error (may be null), when the file cannot be read.
-QImage readFrame(const QString &path, int pixelFormat, QString *error);
+// Null, with the reason in *error (may be null), when the file cannot be read or its
+// header gives no size or one of more than `maxMegapixels` million pixels: such a
+// picture is refused without being decoded.
+QImage readFrame(const QString &path, int pixelFormat, int maxMegapixels, QString *error);
 
 } // namespace PictureFolder

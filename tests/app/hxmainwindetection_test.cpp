@@ -886,4 +886,22 @@ TEST_F(StandInDetection, DeletionWhileTheCameraStillDeliversShutsDownCleanly)
     SUCCEED();
 }
 
+TEST_F(StandInDetection, AnUnreadableCameraPictureIsACameraFaultInTheDetectionLog)
+{
+    addLibrary();
+    setup.setCameraPictures({});
+    appDir.writeFile(QStringLiteral("pictures/cam-1/hub00.png"), "not a picture");
+    hxMainWin &win = start();
+
+    win.onTriggerCam();
+    ASSERT_TRUE(detectionsLogged(1));
+    const QStringList faults = logLines().filter(QStringLiteral("故障"));
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].startsWith(QStringLiteral("10:15:30 相机 cam-1 故障：cannot read ")
+                                     + appDir.filePath(QStringLiteral("pictures/cam-1/hub00.png"))))
+        << faults[0].toStdString();
+    EXPECT_EQ(logLines().filter(QStringLiteral("识别结果")).first(), QStringLiteral("10:15:30 识别结果:NG  定位角度:361"))
+        << "the result goes its usual way";
+}
+
 } // namespace

@@ -497,6 +497,14 @@
         <source>已关闭</source>
         <translation>closed</translation>
     </message>
+    <message>
+        <source>%1 相机 %2 故障：%3</source>
+        <translation>%1 Camera %2 fault: %3</translation>
+    </message>
+    <message>
+        <source>未取到图像</source>
+        <translation>no picture acquired</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>

@@ -138,7 +138,8 @@ void CallbackRecorder::attach(ICoreCtrl &core, std::function<QVariantMap()> para
     core.setResultCallback([this](const QString &camera, const QVariantMap &result) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_events << QStringLiteral("result ") + camera;
-        m_results << Result{camera, result.value("srcImage").value<QImage>(), result.value("result").toMap()};
+        m_results << Result{camera, result.value("srcImage").value<QImage>(), result.value("result").toMap(),
+                            result.value(kCoreResultFault).toString()};
     });
 }
 
@@ -178,15 +179,18 @@ void writeCameraFile(const QVector<VirtualCamera> &cameras)
 {
     QJsonArray entries;
     for (const VirtualCamera &camera : cameras) {
-        entries.append(QJsonObject{{"serial", camera.serial},
-                                   {"name", camera.serial + QStringLiteral(" 相机")},
-                                   {"kind", 100},
-                                   {"path", camera.folder},
-                                   {"pixelFormat", camera.pixelFormat},
-                                   {"exposure", 1000},
-                                   {"gain", 1},
-                                   {"width", kSide},
-                                   {"height", kSide}});
+        QJsonObject entry{{"serial", camera.serial},
+                          {"name", camera.serial + QStringLiteral(" 相机")},
+                          {"kind", 100},
+                          {"path", camera.folder},
+                          {"pixelFormat", camera.pixelFormat},
+                          {"exposure", 1000},
+                          {"gain", 1},
+                          {"width", kSide},
+                          {"height", kSide}};
+        if (camera.maxMegapixels > 0)
+            entry.insert("maxMegapixels", camera.maxMegapixels);
+        entries.append(entry);
     }
     CoreCtrlModule::appDir().writeFile("config/camera.json",
                                        QJsonDocument(QJsonObject{{"cameras", entries}}).toJson());

@@ -59,6 +59,7 @@ public:
         QString camera;
         QImage source;
         QVariantMap recognition;
+        QString fault;  // why the camera gave no frame; empty when it gave one
     };
 
     // Registers the three callbacks; `parameters` answers each parameter request.
@@ -88,6 +89,7 @@ struct VirtualCamera
     QString serial;
     QString folder;
     int pixelFormat = 1;
+    int maxMegapixels = 0;  // 0: the key is left out
 };
 void writeCameraFile(const QVector<VirtualCamera> &cameras);
 

@@ -24,6 +24,37 @@ namespace {
 // Long enough for a job that should not come to show up on a loaded machine.
 constexpr int kQuietMs = 500;
 
+// The bytes of a PNG file of a grey picture of width x height pixels as its header tells,
+// without its pixels: only a reader that decodes finds them missing.
+QByteArray pngHeaderOnly(quint32 width, quint32 height)
+{
+    const auto bigEndian = [](quint32 value) {
+        QByteArray bytes(4, '\0');
+        for (int k = 0; k < 4; ++k)
+            bytes[k] = char((value >> (24 - 8 * k)) & 0xff);
+        return bytes;
+    };
+    const auto crc32 = [](const QByteArray &bytes) {
+        quint32 crc = 0xffffffffu;
+        for (const char byte : bytes) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto chunk = [&](const char *type, const QByteArray &data) {
+        const QByteArray typed = QByteArray(type) + data;
+        return bigEndian(quint32(data.size())) + typed + bigEndian(crc32(typed));
+    };
+    // Bit depth 8, colour type 0 (grey), deflate, adaptive filtering, no interlace.
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x00\x00\x00\x00", 5);
+    // An empty deflate stream: no pixel data at all.
+    const QByteArray noPixels("\x78\x9c\x03\x00\x00\x00\x00\x01", 8);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) + chunk("IDAT", noPixels)
+           + chunk("IEND", QByteArray());
+}
+
 // Tests that recognise take the trained library (hubLibrary()); the others need none.
 class CoreCtrlTest : public ::testing::Test
 {
@@ -226,6 +257,50 @@ TEST_F(CoreCtrlTest, AnUnreadablePictureStillGivesItsOneResult)
         EXPECT_TRUE(result.source.isNull());
         EXPECT_EQ(modelOf(result), "");
     }
+    const QVector<CallbackRecorder::Result> results = recorder.results();
+    const QString broken = CoreCtrlModule::appDir().filePath("pictures/broken/x.png");
+    EXPECT_TRUE(results[0].fault.startsWith("cannot read " + broken)) << results[0].fault.toStdString();
+    EXPECT_TRUE(results[1].fault.startsWith("has no picture in")) << results[1].fault.toStdString();
+}
+
+TEST_F(CoreCtrlTest, APictureAboveTheCamerasLimitIsRefusedFromItsHeader)
+{
+    const struct
+    {
+        const char *description;
+        QByteArray file;
+        int maxMegapixels;  // 0: the default
+        const char *refusal;  // empty: delivered
+    } cases[] = {
+        {"20000 x 20000 by its header, under the default limit", pngHeaderOnly(20000, 20000), 0,
+         ": 20000 x 20000 pixels, above the limit of 50 megapixels"},
+        {"exactly the camera's limit", QByteArray(), 1, ""},
+        {"one row above it", QByteArray(), 1, ": 1000 x 1001 pixels, above the limit of 1 megapixels"},
+    };
+    QVector<VirtualCamera> cameras;
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+        const QString folder = QStringLiteral("pictures/limit%1").arg(k);
+        const QString serial = QStringLiteral("CAM-%1").arg(k);
+        if (cases[k].file.isEmpty())
+            writePictures(folder, {cv::Mat(k == 1 ? 1000 : 1001, 1000, CV_8UC1, cv::Scalar(90))});
+        else
+            CoreCtrlModule::appDir().writeFile(folder + "/huge.png", cases[k].file);
+        cameras.append({serial, folder, 1, cases[k].maxMegapixels});
+    }
+    writeCameraFile(cameras);
+    start([] { return QVariantMap(); });
+    for (const VirtualCamera &camera : qAsConst(cameras))
+        ASSERT_TRUE(core->triggerCameras({camera.serial}));
+    ASSERT_TRUE(recorder.waitForResults(int(std::size(cases))));
+
+    const QVector<CallbackRecorder::Result> results = recorder.results();
+    for (int k = 0; k < int(std::size(cases)); ++k) {
+        SCOPED_TRACE(cases[k].description);
+        const QString refusal = QString::fromUtf8(cases[k].refusal);
+        EXPECT_EQ(results[k].source.isNull(), !refusal.isEmpty());
+        EXPECT_TRUE(refusal.isEmpty() ? results[k].fault.isEmpty() : results[k].fault.endsWith(refusal))
+            << results[k].fault.toStdString();
+    }
 }
 
 TEST_F(CoreCtrlTest, ACameraThatIsNotRunningGetsNoJob)
@@ -339,7 +414,7 @@ TEST_F(CoreCtrlTest, OnlyUsableCameraEntriesAreListed)
         {"bad entries left out",
          R"({"cameras": [{"serial": "A", "kind": 100}, {"name": "no serial"}, {"serial": "A"},
                          {"serial": "B", "gain": "high"}, {"serial": "C", "width": 1.5},
-                         {"serial": "D", "kind": 140}]})",
+                         {"serial": "D", "kind": 140}, {"serial": "E", "maxMegapixels": 0}]})",
          {"A", "D"}, true},
     };
     for (const auto &c : cases) {
