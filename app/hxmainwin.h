@@ -163,7 +163,8 @@ public slots:
     void onQuitApplication();
 
 protected slots:
-    // The work order in use may have changed: the model list, the table and the count again.
+    // The work order in use may have changed: the model list, the table, the count and the
+    // notice of left-out models again.
     void onUpdateDefect();
     void onTcpConnet(QString str, bool bConnect);
     void onDetectStateRecv(int nIndex, int value);
@@ -199,7 +200,8 @@ private:
     void initStatusBar();
     void initPages();
     void initModelTable();
-    // The model names of the work order in use (m_workModels), the table and the count label.
+    // The model names of the work order in use (m_workModels), the table and the count label;
+    // the detection log names each of them that recognition leaves out.
     void updateModelCount();
     // The model table's rows: the work order's models, with "NG" added when it is missing.
     QStringList tableModelList() const;

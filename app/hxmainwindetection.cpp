@@ -16,6 +16,7 @@
 #include "ioperatordialogs.h"
 #include "itaskmanager.h"
 #include "itaskroot.h"
+#include "leftoutmodels.h"
 #include "locatemap.h"
 #include "moduledata.h"
 #include "modelsview.h"
@@ -66,8 +67,12 @@ QString cameraFaultLine(const QString &camera, const QString &fault)
 
 void hxMainWin::updateModelCount()
 {
+    const QStringList models = m_workMgrCtrl->currentModels();
+    // Called before the log's signal is connected at start-up.
+    for (const QString &line : LeftOutModels::noticeLines(*m_wheelCtrl->models(), models))
+        onShowDetectLog(line);
     // While the core-control module reads the list, the new one waits for the end of its run.
-    if (m_detectionRuns.assign(m_workMgrCtrl->currentModels()))
+    if (m_detectionRuns.assign(models))
         refreshModelTable();
 }
 

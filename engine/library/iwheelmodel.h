@@ -56,7 +56,8 @@ public:
     // Loads the model file of the model's folder under `root`; trains and saves one where
     // it is missing or does not load. See WheelModel.
     virtual bool loadCompareModel(const QString &root) = 0;
-    // 1 untrained; 0 trained and its own pictures all closer than any foreign one; 2 otherwise.
+    // 1 untrained, or trained but never calibrated (no own-picture statistics); 0 calibrated and
+    // its own pictures all closer than any foreign one; 2 otherwise.
     virtual int modelState() const = 0;
     // The number of template pictures.
     virtual int templateCount() const = 0;

@@ -213,6 +213,10 @@ int WheelModel::modelState() const
 {
     if (!compareModel || compareModel->getBaseImage().empty())
         return Untrained;
+    // A mean below 0 is the engine's mark of own-picture statistics never computed: recognition
+    // leaves such a model out until a training calibrates it.
+    if (!(compareModel->getTrueSampleDisMean() >= 0.0))
+        return Untrained;
     // A NaN on either side fails the comparison and counts as not separating.
     return compareModel->getTrueSampleDisMax() <= compareModel->getFalseSampleMinDis() ? Separating : NotSeparating;
 }

@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <cfloat>
 #include <vector>
 
 namespace {
@@ -66,17 +67,27 @@ QVariantMap recognize(const QImage &frame, const QVector<RecognitionCandidate> &
     for (const RecognitionCandidate &candidate : candidates)
         models.push_back(candidate.model);
     const FrameRecognition found = recognizeFrame(grey, models);
-    if (found.model < 0)
+    // The comparison applies a model's own threshold; a model read with another one is judged here.
+    int best = -1;
+    double distance = DBL_MAX;
+    for (int k = 0; k < candidates.size(); ++k) {
+        const double d = found.distances[static_cast<size_t>(k)];
+        if (d <= candidates[k].threshold && d < distance) {
+            best = k;
+            distance = d;
+        }
+    }
+    if (best < 0)
         return noMatch(started);
 
-    const RecognitionCandidate &winner = candidates[found.model];
-    const double threshold = winner.model->getDisThre();
+    const RecognitionCandidate &winner = candidates[best];
+    const double threshold = winner.threshold;
     // A threshold of 0 accepts only a perfect match.
-    const double score = threshold > 0.0 ? std::clamp(1.0 - found.distance / threshold, 0.0, 1.0) : 1.0;
-    const QImage picture = winnerPicture(frame, winner.model, found.details[static_cast<size_t>(found.model)]);
+    const double score = threshold > 0.0 ? std::clamp(1.0 - distance / threshold, 0.0, 1.0) : 1.0;
+    const QImage picture = winnerPicture(frame, winner.model, found.details[static_cast<size_t>(best)]);
     return QVariantMap{
         {kModelName, winner.name},
-        {kMinDistance, found.distance},
+        {kMinDistance, distance},
         {kScore, score},
         {kDiameter, winner.entry->getDiameter()},
         {kThickness, winner.entry->getHeight()},

@@ -16,8 +16,9 @@ class QElapsedTimer;
 namespace FrameRecognizer {
 
 // Compares the frame with the candidates as the station's loop does (recognizeFrame:
-// three levels, size check on, no penalty, references 0); the smallest accepted
-// distance wins; the result picture shows the angle the winner's comparison found.
+// three levels, size check on, no penalty, references 0); the smallest distance at or
+// below its candidate's threshold wins (the earlier candidate on a tie); the result
+// picture shows the angle the winner's comparison found.
 QVariantMap recognize(const QImage &frame, const QVector<RecognitionCandidate> &candidates,
                       const QElapsedTimer &started);
 

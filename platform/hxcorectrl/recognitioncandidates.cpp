@@ -8,8 +8,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <cfloat>
-
 namespace {
 
 const QString kModelMapKey = QStringLiteral("modelMap");
@@ -38,24 +36,43 @@ bool RecognitionCandidates::select(const QVariantMap &parameters, QVector<Recogn
     for (const QString &name : qAsConst(names)) {
         WheelModel *entry = name == kNoModelName ? nullptr : library->value(name, nullptr);
         ICompareModel *model = entry ? entry->getCompareModel() : nullptr;
-        if (model && isComparable(name, model))
-            candidates->append(RecognitionCandidate{name, entry, model});
+        if (!model)
+            continue;
+        const DetectionAdmission verdict = admission(name, model);
+        if (verdict.admitted())
+            candidates->append(RecognitionCandidate{name, entry, model, verdict.threshold});
     }
     return true;
 }
 
-bool RecognitionCandidates::isComparable(const QString &name, ICompareModel *model)
+DetectionAdmission RecognitionCandidates::admission(const QString &name, const ICompareModel *model)
 {
-    if (model->getBaseImage().empty())
-        return false;
-    if (model->getDisThre() < DBL_MAX) {
-        m_unboundedReported.remove(name);
-        return true;
+    using Verdict = DetectionAdmission::Verdict;
+    const DetectionAdmission verdict = DetectionAdmission::of(model);
+    if (verdict.verdict == Verdict::Admitted) {
+        m_reported.remove(name);
+        return verdict;
     }
-    if (!m_unboundedReported.contains(name)) {
-        m_unboundedReported.insert(name);
+    const auto reported = m_reported.constFind(name);
+    if (reported != m_reported.constEnd() && *reported == verdict.verdict)
+        return verdict;
+    m_reported.insert(name, verdict.verdict);
+    switch (verdict.verdict) {
+    case Verdict::AdmittedOwnCap:
         qCWarning(hxCoreCtrlLog).noquote() << "recognition: the model" << name
-                                           << "has no distance threshold and would accept every frame; left out";
+                                           << "never met a foreign picture; its distances are read against"
+                                           << verdict.threshold << "(1.8 x its largest own distance)";
+        break;
+    case Verdict::NeverCalibrated:
+        qCWarning(hxCoreCtrlLog).noquote() << "recognition: the model" << name << "was never calibrated; left out";
+        break;
+    case Verdict::NotSeparable:
+        qCWarning(hxCoreCtrlLog).noquote() << "recognition: the model" << name
+                                           << "has no distance threshold: it cannot be told from another model; "
+                                              "left out";
+        break;
+    case Verdict::Admitted:
+        break;
     }
-    return false;
+    return verdict;
 }

@@ -3,6 +3,10 @@
 // parameter map and the further slots, and with the core-control, positioning-engine and
 // designer stand-ins on synthetic hubs for whole detections.
 #include "detectionstation.h"
+#include "hxmatimage.h"
+#include "modelfolders.h"
+#include "qmodelmgrdlg.h"
+#include "trainedmodels.h"
 #include "fixedclock.h"
 #include "hxglobalconfig.h"
 #include "hxglobaldata.h"
@@ -43,6 +47,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
@@ -53,6 +58,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -902,6 +908,64 @@ TEST_F(StandInDetection, AnUnreadableCameraPictureIsACameraFaultInTheDetectionLo
         << faults[0].toStdString();
     EXPECT_EQ(logLines().filter(QStringLiteral("识别结果")).first(), QStringLiteral("10:15:30 识别结果:NG  定位角度:361"))
         << "the result goes its usual way";
+}
+
+// The model file with other values under the keys of `values` ("disThre", ...).
+QByteArray withValues(const QByteArray &modelFile, const QMap<QString, double> &values)
+{
+    QString text = QString::fromUtf8(modelFile);
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QRegularExpression line(QStringLiteral("^%1: .*$").arg(it.key()), QRegularExpression::MultilineOption);
+        EXPECT_TRUE(text.contains(line)) << it.key().toStdString();
+        text.replace(line, QStringLiteral("%1: %2").arg(it.key()).arg(it.value(), 0, 'e', 16));
+    }
+    return text.toUtf8();
+}
+
+TEST_F(StandInDetection, ModelsRecognitionLeavesOutAreNamedInTheLogAndTheTable)
+{
+    const DetectionHub &calibrated = detectionHub(QStringLiteral("A12"));
+    // A model file that does not load: set aside, and the model trained again from its
+    // pictures at start-up, with no own-picture statistics.
+    DetectionHub retrained = detectionHub(QStringLiteral("C3"));
+    retrained.name = QStringLiteral("X1");
+    retrained.modelFile = "not a model file";
+    // Calibrated against foreign pictures that came as close as its own.
+    DetectionHub inseparable = calibrated;
+    inseparable.name = QStringLiteral("Y2");
+    inseparable.modelFile = withValues(calibrated.modelFile, {{"disThre", DBL_MAX}, {"falseSampleMinDis", 0.0}});
+    // The only model of its library once: no foreign picture ever met, read with its own cap.
+    DetectionHub alone = calibrated;
+    alone.name = QStringLiteral("Z3");
+    alone.modelFile = withValues(calibrated.modelFile, {{"disThre", DBL_MAX}, {"falseSampleMinDis", -1.0}});
+    setup.addModels({calibrated, retrained, inseparable, alone});
+    const QString pictures = ModelFolders::ofAppDir(appDir.path()).modelFolder(retrained.name);
+    const std::vector<cv::Mat> shots = hubPictures(retrained.design, 3, 41);
+    for (size_t k = 0; k < shots.size(); ++k)
+        ASSERT_TRUE(hxMatImage::toQImage(shots[k]).save(QStringLiteral("%1/%2.png").arg(pictures).arg(k)));
+    setup.useWorkOrder({QStringLiteral("A12"), QStringLiteral("X1"), QStringLiteral("Y2"), QStringLiteral("Z3")});
+    setup.setCameraPictures({calibrated.picture});
+    const QString neverCalibrated = QStringLiteral("型号 X1 未校准，不参与识别，请重新训练");
+    const QString notSeparable = QStringLiteral("型号 Y2 无法与其他型号区分，不参与识别");
+    hxMainWin &win = start();
+
+    const auto noticed = [this] { return logLines().filter(QStringLiteral("不参与识别")); };
+    EXPECT_EQ(noticed(), (QStringList{neverCalibrated, notSeparable})) << "at start-up, one line per model";
+    invoke(win, "modWorkMgr", Q_ARG(QString, QStringLiteral("Y2")));
+    invoke(win, "onUpdateDefect");
+    EXPECT_EQ(noticed(), (QStringList{neverCalibrated, notSeparable, neverCalibrated})) << "at a work-order change";
+
+    // The model manager's table: the retrained model waits for a training as an untrained one.
+    const QAbstractItemModel *table =
+        page<QModelMgrDlg>()->findChild<QTableView *>(QStringLiteral("ModelMgr_Models_tableView"))->model();
+    QMap<QString, QColor> chips;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QModelIndex cell = table->index(row, 0);
+        chips.insert(cell.data().toString(), cell.data(Qt::DecorationRole).value<QColor>());
+    }
+    EXPECT_EQ(chips.value(QStringLiteral("X1")), QColor(207, 213, 77)) << "untrained";
+    EXPECT_EQ(chips.value(QStringLiteral("Y2")), QColor(239, 32, 32)) << "not separating";
+    EXPECT_EQ(chips.value(QStringLiteral("A12")), QColor(12, 158, 34)) << "separating";
 }
 
 } // namespace

@@ -152,11 +152,14 @@ TEST_F(ModelsViewTest, ChipColourByTrainingState)
     library.add(QStringLiteral("Separating"), 0, State::Separating);
     library.add(QStringLiteral("Untrained"), 0, State::Untrained);
     library.add(QStringLiteral("NotSeparating"), 0, State::NotSeparating);
+    library.add(QStringLiteral("NeverCalibrated"), 0, State::NeverCalibrated);
     makeTable();
-    view->setModelList({"Separating", "Untrained", "NotSeparating"});
+    view->setModelList({"Separating", "Untrained", "NotSeparating", "NeverCalibrated"});
     EXPECT_EQ(cell(0).data(Qt::DecorationRole).value<QColor>(), QColor(12, 158, 34, 255));
     EXPECT_EQ(cell(1).data(Qt::DecorationRole).value<QColor>(), QColor(207, 213, 77, 255));
     EXPECT_EQ(cell(2).data(Qt::DecorationRole).value<QColor>(), QColor(239, 32, 32, 255));
+    EXPECT_EQ(cell(3).data(Qt::DecorationRole).value<QColor>(), QColor(207, 213, 77, 255))
+        << "a trained model without own-picture statistics waits for its calibration";
 }
 
 struct PictureCountCase

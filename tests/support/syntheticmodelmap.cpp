@@ -6,10 +6,19 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
+
 namespace {
 
 // Side of the template pictures: the table only counts them.
 constexpr int kPictureSide = 4;
+
+// A comparison model whose own pictures were measured (their mean distance is 0.5).
+class CalibratedModel : public ImageCompareModel
+{
+public:
+    double getTrueSampleDisMean() const override { return 0.5; }
+};
 
 } // namespace
 
@@ -29,12 +38,14 @@ WheelModel &SyntheticModelMap::add(const QString &name, int pictures, State stat
                                      QStringLiteral("%1_%2").arg(name).arg(i), QString());
     }
     if (state != State::Untrained) {
-        auto &compare = dynamic_cast<ImageCompareModel &>(*entry->getCompareModel());
-        compare.setBaseImage(cv::Mat(kPictureSide, kPictureSide, CV_8UC1, cv::Scalar(128)));
+        std::unique_ptr<ICompareModel> untrained(entry->getCompareModel());
+        auto *compare = state == State::NeverCalibrated ? new ImageCompareModel : new CalibratedModel;
+        entry->setCompareModel(compare);
+        compare->setBaseImage(cv::Mat(kPictureSide, kPictureSide, CV_8UC1, cv::Scalar(128)));
         // Own pictures' largest distance: the smallest positive double; foreign pictures' smallest:
         // -1 (not computed) or well above it.
         if (state == State::Separating)
-            compare.setFalseSampleMinDis(1.0);
+            compare->setFalseSampleMinDis(1.0);
     }
     m_models.insert(name, entry);
     return *entry;

@@ -11,8 +11,9 @@ class WheelModel;
 class SyntheticModelMap
 {
 public:
-    // The training states of IWheelModel::modelState.
-    enum class State { Separating = 0, Untrained = 1, NotSeparating = 2 };
+    // The training states of IWheelModel::modelState; a never calibrated model is trained but
+    // has no own-picture statistics, which modelState counts as untrained.
+    enum class State { Separating = 0, Untrained = 1, NotSeparating = 2, NeverCalibrated = 3 };
 
     SyntheticModelMap() = default;
     ~SyntheticModelMap();

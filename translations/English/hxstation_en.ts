@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>LeftOutModels</name>
+    <message>
+        <source>型号 %1 未校准，不参与识别，请重新训练</source>
+        <translation>Model %1 is not calibrated and takes no part in recognition: train it again</translation>
+    </message>
+    <message>
+        <source>型号 %1 无法与其他型号区分，不参与识别</source>
+        <translation>Model %1 cannot be told from the other models and takes no part in recognition</translation>
+    </message>
+</context>
+<context>
     <name>ModuleLoadSteps</name>
     <message>
         <source>Corectrl模块加载失败,请检查!</source>

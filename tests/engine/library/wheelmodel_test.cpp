@@ -43,6 +43,7 @@ public:
         return ImageCompareModel::save(path);
     }
     double getTrueSampleDisMax() const override { return trueMax; }
+    double getTrueSampleDisMean() const override { return trueMean; }
     // Loads, trainings and saves so far.
     std::array<int, 3> calls() const { return {loads, trainings, saves}; }
 
@@ -51,6 +52,7 @@ public:
     int loads = 0;
     int saves = 0;
     double trueMax = DBL_MIN;
+    double trueMean = -1.0;  // never measured
 };
 
 // An entry named `name` whose comparison model counts.
@@ -161,25 +163,29 @@ TEST_F(WheelModelTest, ModelStateTellsUntrainedSeparatingAndNotSeparatingModelsA
     {
         const char *description;
         bool trained;
+        double trueMean;
         double trueMax;
         double falseMin;
         int state;
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Case cases[] = {
-        {"untrained", false, 1.0, 2.0, 1},
-        {"own pictures closer", true, 1.0, 2.0, 0},
-        {"equal distances", true, 2.0, 2.0, 0},
-        {"a foreign picture closer", true, 3.0, 2.0, 2},
-        {"false samples not computed", true, 1.0, -1.0, 2},
-        {"a NaN maximum", true, nan, 2.0, 2},
-        {"a NaN minimum", true, 1.0, nan, 2},
+        {"untrained", false, 0.5, 1.0, 2.0, 1},
+        {"trained, never calibrated", true, -1.0, 1.0, 2.0, 1},
+        {"a NaN mean", true, nan, 1.0, 2.0, 1},
+        {"own pictures closer", true, 0.5, 1.0, 2.0, 0},
+        {"equal distances", true, 0.5, 2.0, 2.0, 0},
+        {"a foreign picture closer", true, 0.5, 3.0, 2.0, 2},
+        {"false samples not computed", true, 0.5, 1.0, -1.0, 2},
+        {"a NaN maximum", true, 0.5, nan, 2.0, 2},
+        {"a NaN minimum", true, 0.5, 1.0, nan, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.description);
         CountedEntry counted(QStringLiteral("A"));
         if (c.trained)
             counted.counted->setBaseImage(cv::Mat(8, 8, CV_32F, cv::Scalar(1)));
+        counted.counted->trueMean = c.trueMean;
         counted.counted->trueMax = c.trueMax;
         counted.counted->setFalseSampleMinDis(c.falseMin);
         EXPECT_EQ(counted.entry.modelState(), c.state);

@@ -75,12 +75,11 @@ const HubLibrary &hubLibrary()
         auto *library = new HubLibrary;
         // All six: each model's threshold comes from the others' pictures.
         library->hubs = sixHubModels(kSide);
-        std::vector<std::vector<cv::Mat>> training;
         for (size_t k = 0; k < library->hubs.size(); ++k) {
-            training.push_back(hubPictures(library->hubs[k].params, kTrainingPictures, 300 + k));
+            library->training.push_back(hubPictures(library->hubs[k].params, kTrainingPictures, 300 + k));
             library->heldOut.push_back(hubPictures(library->hubs[k].params, kHeldOutPictures, 700 + k));
         }
-        std::vector<std::unique_ptr<ImageCompareModel>> models = trainedAndCalibrated(training);
+        std::vector<std::unique_ptr<ImageCompareModel>> models = trainedAndCalibrated(library->training);
         for (size_t k = 0; k < models.size(); ++k) {
             auto *entry = new WheelModel;
             entry->setName(library->name(k));

@@ -34,10 +34,12 @@ public:
 };
 
 // The six hub models of the synthetic library, trained at a small side and calibrated against
-// each other once per test binary, with pictures of each hub that training did not see.
+// each other once per test binary from their training pictures, with pictures of each hub
+// that training did not see.
 struct HubLibrary
 {
     std::vector<HubModelRecipe> hubs;
+    std::vector<std::vector<cv::Mat>> training;
     std::vector<std::vector<cv::Mat>> heldOut;
     std::vector<WheelModel *> entries;  // one per hub, named after it; kept for the whole binary
 

@@ -3,6 +3,7 @@
 #include "corectrlfixture.h"
 
 #include "icomparemodel.h"
+#include "imagecomparemodel.h"
 #include "qtmessageguard.h"
 #include "wheelmodel.h"
 
@@ -190,6 +191,43 @@ TEST_F(CoreCtrlTest, NgUntrainedAndUnboundedModelsAreLeftOut)
     for (const QString &message : guard.messages())
         unboundedWarnings += message.contains("unbounded") && message.contains("threshold") ? 1 : 0;
     EXPECT_EQ(unboundedWarnings, 1) << "logged once, not per frame";
+}
+
+TEST_F(CoreCtrlTest, TheOnlyModelOfItsLibraryAcceptsItsOwnHubAndRefusesAForeignOne)
+{
+    const HubLibrary &hubs = hubLibrary();
+    // Trained as the model manager trains the only model of a library: nothing foreign to
+    // calibrate against, so no threshold.
+    WheelModel only;
+    only.setName("only");
+    auto *model = new ImageCompareModel;
+    delete only.getCompareModel();
+    only.setCompareModel(model);
+    trainAndCalibrate(*model, 0, {hubs.training[0]});
+    ASSERT_EQ(model->getDisThre(), DBL_MAX);
+    ASSERT_LT(model->getFalseSampleMinDis(), 0.0);
+    const double cap = 1.8 * model->getTrueSampleDisMax();
+
+    writePictures("pictures/one", {hubs.heldOut[0][0], hubs.heldOut[1][0], hubs.heldOut[0][1]});
+    writeCameraFile({{"CAM-A", "pictures/one", 1}});
+    const QMap<QString, WheelModel *> library{{"only", &only}};
+    const QStringList workOrder{"only"};
+    QtMessageGuard guard({QStringLiteral("never watched")});
+    start(station(library, workOrder));
+    for (int k = 0; k < 3; ++k)
+        ASSERT_TRUE(core->triggerCameras({"CAM-A"}));
+    ASSERT_TRUE(recorder.waitForResults(3));
+
+    const QVector<CallbackRecorder::Result> results = recorder.results();
+    for (int r : {0, 2}) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(modelOf(results[r]), "only") << "its own hub, held out of training";
+        const double distance = results[r].recognition.value("minDis").toDouble();
+        EXPECT_LE(distance, cap);
+        EXPECT_NEAR(results[r].recognition.value("score").toDouble(), 1.0 - distance / cap, 1e-9);
+    }
+    EXPECT_EQ(modelOf(results[1]), "") << "a foreign hub";
+    EXPECT_EQ(guard.messages().filter("only").filter("never met a foreign picture").size(), 1) << "logged once";
 }
 
 TEST_F(CoreCtrlTest, ParametersWithoutTheAddressesMeanNoModels)
