@@ -1,10 +1,16 @@
 // The valve locator on camera-sized pictures: the time to locate the valve hole on
-// 1000 x 1000 and 2448 x 2048 pictures (median and p90 over the runs), with the
-// wheel-circle step alone on the same pictures as its baseline measured in the
-// same run, and the whole positioning run the engine's worker does (the map with
-// both pictures converted and the marked one drawn); and the angle and centre
-// errors over the 200 disturbed hubs of the locator's accuracy test.
+// 1000 x 1000 and 2448 x 2048 pictures (median and p90 over the runs) beside the landed
+// locator (the reference parts, fresh buffers for every picture) on the same pictures,
+// the two taking turns within the same run; the circle detection alone in each instruction
+// set beside its landed per-pixel passes; the whole positioning run the engine's worker
+// does (the map with both pictures converted and the marked one drawn); and the angle and
+// centre errors over the 200 disturbed hubs of the locator's accuracy test.
+#include "benchstats.h"
+#include "circledetector.h"
+#include "circledetectorworkspace.h"
 #include "positioningrun.h"
+#include "referencelocatorparts.h"
+#include "referencepixelpasses.h"
 #include "valvehubs.h"
 #include "valvelocator.h"
 
@@ -29,14 +35,7 @@ struct PictureSize
 };
 const PictureSize kSizes[] = {{1000, 1000}, {2448, 2048}};
 
-// Percentile p (0..1) of the values, by rank.
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
-}
+using BenchStats::percentile;
 
 // The band of the first design, calibrated on its 440-pixel picture: bands are shares
 // of the wheel radius, so the same band serves every picture size.
@@ -74,35 +73,84 @@ double millisecondsOf(const std::chrono::steady_clock::time_point &start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+template <typename Run>
+double millisecondsFor(Run run)
+{
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return millisecondsOf(start);
+}
+
+// The station's locator, kept from picture to picture as the engine keeps it, beside the
+// landed one; they take turns, each going first every other picture, so that both see the
+// same load of a shared machine.
 void locate(benchmark::State &state)
 {
     const std::vector<cv::Mat> &pictures = benchPictures(static_cast<int>(state.range(0)));
     const ValveLocator locator;
-    std::vector<double> times;
+    std::vector<double> times, landedTimes;
     size_t next = 0;
-    int found = 0;
+    int found = 0, differing = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const ValveLocation location = locator.locate(pictures[next++ % pictures.size()], benchBand());
-        times.push_back(millisecondsOf(start));
+        const cv::Mat &picture = pictures[next % pictures.size()];
+        ValveLocation location, landed;
+        const auto runNew = [&] { location = locator.locate(picture, benchBand()); };
+        const auto runLanded = [&] { landed = ValveLocator(referenceValveLocatorParts()).locate(picture, benchBand()); };
+        if (next++ % 2 == 0) {
+            times.push_back(millisecondsFor(runNew));
+            landedTimes.push_back(millisecondsFor(runLanded));
+        } else {
+            landedTimes.push_back(millisecondsFor(runLanded));
+            times.push_back(millisecondsFor(runNew));
+        }
         found += location.found() ? 1 : 0;
+        differing += location.angle != landed.angle || location.centre != landed.centre ? 1 : 0;
     }
-    std::vector<double> baseline, wholeRun;
+    std::vector<double> wholeRun;
     for (int i = 0; i < kBaselineRuns; ++i) {
         const cv::Mat &picture = pictures[static_cast<size_t>(i) % pictures.size()];
-        auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(findWheelCircle(picture).radius);
-        baseline.push_back(millisecondsOf(start));
-        start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(runPositioning(picture, "bench", TaskSnapshot{true, benchBand()}, locator).size());
-        wholeRun.push_back(millisecondsOf(start));
+        wholeRun.push_back(millisecondsFor([&] {
+            benchmark::DoNotOptimize(runPositioning(picture, "bench", TaskSnapshot{true, benchBand()}, locator).size());
+        }));
     }
     state.counters["median_ms"] = percentile(times, 0.5);
     state.counters["p90_ms"] = percentile(times, 0.9);
-    state.counters["wheel_median_ms"] = percentile(baseline, 0.5);
-    state.counters["ratio_to_wheel"] = percentile(times, 0.5) / percentile(baseline, 0.5);
+    state.counters["landed_median_ms"] = percentile(landedTimes, 0.5);
+    state.counters["landed_p90_ms"] = percentile(landedTimes, 0.9);
+    state.counters["ratio_to_landed"] = percentile(times, 0.5) / percentile(landedTimes, 0.5);
     state.counters["run_median_ms"] = percentile(wholeRun, 0.5);
     state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(times.size());
+    // Results that differ from the landed locator's; 0 unless something broke.
+    state.counters["differing"] = differing;
+}
+
+// The circle detection of the wheel circle alone on the 1000 x 1000 pictures, in one
+// instruction set on a workspace kept from picture to picture, beside the landed passes
+// with fresh buffers for every picture, taking turns.
+void circleDetection(benchmark::State &state)
+{
+    const CirclePixelPasses *passes =
+        state.range(0) == 0 ? &sse2CirclePixelPasses() : avx2CirclePixelPasses();
+    if (!passes) {
+        state.SkipWithError("this processor lacks AVX2");
+        return;
+    }
+    const std::vector<cv::Mat> &pictures = benchPictures(0);
+    CircleDetectorWorkspace workspace(*passes);
+    std::vector<double> times, landedTimes;
+    size_t next = 0;
+    for (auto _ : state) {
+        const cv::Mat &picture = pictures[next++ % pictures.size()];
+        times.push_back(millisecondsFor([&] { benchmark::DoNotOptimize(CircleDetector(picture, workspace).getCircles()); }));
+        landedTimes.push_back(millisecondsFor([&] {
+            CircleDetectorWorkspace fresh(referenceCirclePixelPasses());
+            benchmark::DoNotOptimize(CircleDetector(picture, fresh).getCircles());
+        }));
+    }
+    state.SetLabel(passes->name);
+    state.counters["median_ms"] = percentile(times, 0.5);
+    state.counters["landed_median_ms"] = percentile(landedTimes, 0.5);
+    state.counters["ratio_to_landed"] = percentile(times, 0.5) / percentile(landedTimes, 0.5);
 }
 
 // One pass over the accuracy test's 200 hubs, each design with its band calibrated
@@ -142,5 +190,6 @@ void angleErrors(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(locate)->ArgName("size")->DenseRange(0, 1)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(locate)->ArgName("size")->DenseRange(0, 1)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(circleDetection)->ArgName("avx2")->DenseRange(0, 1)->Iterations(40)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(angleErrors)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

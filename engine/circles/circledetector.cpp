@@ -1,6 +1,7 @@
 #include "circledetector.h"
 
 #include "circledetectorrecords.h"
+#include "circledetectorworkspace.h"
 #include "hxcircleslog.h"
 
 #include <opencv2/imgproc.hpp>
@@ -81,10 +82,22 @@ CircleArc circularArc(const CircleFit &fit, const PixelPool &pool, int offset, i
 } // namespace
 
 CircleDetector::CircleDetector(cv::Mat image)
-    : EdgeDrawingPF(std::move(image))
+    : CircleDetector(std::move(image), nullptr)
+{
+}
+
+CircleDetector::CircleDetector(cv::Mat image, CircleDetectorWorkspace &workspace)
+    : CircleDetector(std::move(image), &workspace)
+{
+}
+
+// The light blur of the edge segments is not needed: validation blurs the source itself.
+CircleDetector::CircleDetector(cv::Mat image, CircleDetectorWorkspace *workspace)
+    : EdgeDrawingPF(std::move(image), workspace, false)
 {
     if (!segments.empty()) {
-        Workspace ws;
+        CircleWorkLists &ws = this->workspace().lists();
+        ws.clear();
         findClosedSegmentsAndLines(ws);
         buildLinePairs(ws);
         detectArcs(ws);
@@ -108,7 +121,7 @@ CircleDetector::CircleDetector(cv::Mat image)
 
 CircleDetector::~CircleDetector() = default;
 
-void CircleDetector::findClosedSegmentsAndLines(Workspace &ws) const
+void CircleDetector::findClosedSegmentsAndLines(CircleWorkLists &ws) const
 {
     size_t totalPoints = 0;
     for (const std::vector<cv::Point> &segment : segments)
@@ -160,7 +173,7 @@ void CircleDetector::findClosedSegmentsAndLines(Workspace &ws) const
     ws.segmentLineIndex[segmentCount] = static_cast<int>(ws.lines.size());
 }
 
-void CircleDetector::buildLinePairs(Workspace &ws) const
+void CircleDetector::buildLinePairs(CircleWorkLists &ws) const
 {
     ws.linePairs.assign(ws.lines.size(), LinePairInfo());
     for (int s = 0; s < segmentCount; ++s) {
@@ -182,7 +195,7 @@ void CircleDetector::buildLinePairs(Workspace &ws) const
     }
 }
 
-void CircleDetector::detectArcs(Workspace &ws) const
+void CircleDetector::detectArcs(CircleWorkLists &ws) const
 {
     ws.detectedArcs.reserve(2 * ws.candidates.size() + ws.lines.size() / 3);
     const int longestLine = std::max(width, height) / 5;
@@ -191,7 +204,7 @@ void CircleDetector::detectArcs(Workspace &ws) const
             detectArcsInSegment(ws, s, pass, longestLine);
 }
 
-void CircleDetector::detectArcsInSegment(Workspace &ws, int s, int pass, int longestLine) const
+void CircleDetector::detectArcsInSegment(CircleWorkLists &ws, int s, int pass, int longestLine) const
 {
     const int f = ws.segmentLineIndex[s];
     const int l = ws.segmentLineIndex[s + 1];
@@ -305,7 +318,7 @@ void CircleDetector::detectArcsInSegment(Workspace &ws, int s, int pass, int lon
     }
 }
 
-void CircleDetector::splitRunIntoArcs(Workspace &ws, int s, int first, int last, int poolOffset) const
+void CircleDetector::splitRunIntoArcs(CircleWorkLists &ws, int s, int first, int last, int poolOffset) const
 {
     std::vector<LinePairInfo> &pairs = ws.linePairs;
     const std::vector<ChainLine> &lines = ws.lines;
@@ -349,7 +362,7 @@ void CircleDetector::splitRunIntoArcs(Workspace &ws, int s, int first, int last,
     }
 }
 
-void CircleDetector::writeResults(const Workspace &ws)
+void CircleDetector::writeResults(const CircleWorkLists &ws)
 {
     for (const CircleCandidate &candidate : ws.mergedCandidates) {
         if (!candidate.isEllipse) {

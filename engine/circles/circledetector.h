@@ -6,6 +6,7 @@
 
 class NfaTable;
 struct CircleCandidate;
+struct CircleWorkLists;
 
 // One detected circle, pixels.
 struct DetectedCircle
@@ -32,8 +33,11 @@ class CircleDetector : public EdgeDrawingPF
 {
 public:
     // image: 8-bit, one channel (other pictures give no results). A picture without circles gives
-    // empty lists; nothing is reported as an error.
+    // empty lists; nothing is reported as an error. The detection gets a workspace of its own.
     explicit CircleDetector(cv::Mat image);
+    // The same on the caller's workspace, which this object uses until it is destroyed; the
+    // results are the same.
+    CircleDetector(cv::Mat image, CircleDetectorWorkspace &workspace);
     ~CircleDetector();
 
     // The circles found, largest first (merged circles may be slightly out of order).
@@ -46,22 +50,23 @@ protected:
     std::vector<DetectedEllipse> ellipses;
 
 private:
-    struct Workspace;
     enum class JoinPass { circular, segment, elliptical };
 
-    void findClosedSegmentsAndLines(Workspace &ws) const;
-    void buildLinePairs(Workspace &ws) const;
-    void detectArcs(Workspace &ws) const;
-    void detectArcsInSegment(Workspace &ws, int segment, int pass, int longestLine) const;
-    void splitRunIntoArcs(Workspace &ws, int segment, int first, int last, int poolOffset) const;
-    void joinCircularArcs(Workspace &ws) const;
-    void joinSegmentArcs(Workspace &ws) const;
-    void joinEllipticalArcs(Workspace &ws) const;
-    void joinArcs(Workspace &ws, JoinPass pass) const;
-    void candidatesFromArcs(Workspace &ws) const;
-    void validateCandidates(Workspace &ws) const;
+    CircleDetector(cv::Mat image, CircleDetectorWorkspace *workspace);
+
+    void findClosedSegmentsAndLines(CircleWorkLists &ws) const;
+    void buildLinePairs(CircleWorkLists &ws) const;
+    void detectArcs(CircleWorkLists &ws) const;
+    void detectArcsInSegment(CircleWorkLists &ws, int segment, int pass, int longestLine) const;
+    void splitRunIntoArcs(CircleWorkLists &ws, int segment, int first, int last, int poolOffset) const;
+    void joinCircularArcs(CircleWorkLists &ws) const;
+    void joinSegmentArcs(CircleWorkLists &ws) const;
+    void joinEllipticalArcs(CircleWorkLists &ws) const;
+    void joinArcs(CircleWorkLists &ws, JoinPass pass) const;
+    void candidatesFromArcs(CircleWorkLists &ws) const;
+    void validateCandidates(CircleWorkLists &ws) const;
     bool passesValidation(const CircleCandidate &candidate, const NfaTable &table, std::vector<double> &xs,
                           std::vector<double> &ys) const;
-    void mergeCandidates(Workspace &ws) const;
-    void writeResults(const Workspace &ws);
+    void mergeCandidates(CircleWorkLists &ws) const;
+    void writeResults(const CircleWorkLists &ws);
 };

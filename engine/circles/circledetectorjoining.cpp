@@ -130,22 +130,22 @@ int samplePixel(double v)
 
 } // namespace
 
-void CircleDetector::joinCircularArcs(Workspace &ws) const
+void CircleDetector::joinCircularArcs(CircleWorkLists &ws) const
 {
     joinArcs(ws, JoinPass::circular);
 }
 
-void CircleDetector::joinSegmentArcs(Workspace &ws) const
+void CircleDetector::joinSegmentArcs(CircleWorkLists &ws) const
 {
     joinArcs(ws, JoinPass::segment);
 }
 
-void CircleDetector::joinEllipticalArcs(Workspace &ws) const
+void CircleDetector::joinEllipticalArcs(CircleWorkLists &ws) const
 {
     joinArcs(ws, JoinPass::elliptical);
 }
 
-void CircleDetector::joinArcs(Workspace &ws, JoinPass pass) const
+void CircleDetector::joinArcs(CircleWorkLists &ws, JoinPass pass) const
 {
     std::vector<CircleArc> &input = pass == JoinPass::circular ? ws.detectedArcs
         : pass == JoinPass::segment                            ? ws.circularJoins
@@ -313,7 +313,7 @@ void CircleDetector::joinArcs(Workspace &ws, JoinPass pass) const
     }
 }
 
-void CircleDetector::candidatesFromArcs(Workspace &ws) const
+void CircleDetector::candidatesFromArcs(CircleWorkLists &ws) const
 {
     for (const CircleArc &arc : ws.ellipticalJoins) {
         const CircleFit circle{arc.xc, arc.yc, arc.r, arc.circleFitError};
@@ -347,11 +347,12 @@ void CircleDetector::candidatesFromArcs(Workspace &ws) const
     }
 }
 
-void CircleDetector::validateCandidates(Workspace &ws) const
+void CircleDetector::validateCandidates(CircleWorkLists &ws) const
 {
     const NfaTable table((width + height) / 8, kAgreeProbability,
                          std::log10(double(width + height)) + 2 * std::log10(double(width) * height));
-    std::vector<double> xs, ys;
+    std::vector<double> &xs = ws.sampleXs;
+    std::vector<double> &ys = ws.sampleYs;
     xs.reserve(8 * static_cast<size_t>(width + height));
     ys.reserve(8 * static_cast<size_t>(width + height));
     ws.validCandidates.reserve(ws.candidates.size());
@@ -461,7 +462,7 @@ bool CircleDetector::passesValidation(const CircleCandidate &candidate, const Nf
     return table.isMeaningful(n, aligned);
 }
 
-void CircleDetector::mergeCandidates(Workspace &ws) const
+void CircleDetector::mergeCandidates(CircleWorkLists &ws) const
 {
     std::vector<CircleCandidate> &list = ws.validCandidates;
     selectionSortDescending(list, [](const CircleCandidate &c) { return c.r; });

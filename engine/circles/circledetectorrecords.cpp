@@ -56,6 +56,23 @@ void mergeWithPreviousArc(std::vector<CircleArc> &arcs, const PixelPool &pool)
 
 } // namespace
 
+void CircleWorkLists::clear()
+{
+    pool.clear();
+    lines.clear();
+    segmentLineIndex.clear();
+    linePairs.clear();
+    candidates.clear();
+    validCandidates.clear();
+    mergedCandidates.clear();
+    detectedArcs.clear();
+    circularJoins.clear();
+    segmentJoins.clear();
+    ellipticalJoins.clear();
+    sampleXs.clear();
+    sampleYs.clear();
+}
+
 CircleFit fitCircleRun(const PixelPool &pool, int offset, int count)
 {
     CircleFit fit;

@@ -97,9 +97,12 @@ void addCircleArc(std::vector<CircleArc> &arcs, CircleArc arc, const PixelPool &
 // Append an elliptical arc; overlap: summed overlap of the arcs joined into it (radians).
 void addEllipseArc(std::vector<CircleArc> &arcs, CircleArc arc, double overlap);
 
-// Everything one detection works on; released when the constructor returns.
-struct CircleDetector::Workspace
+// The lists one detection works on, kept in its CircleDetectorWorkspace; clear() empties them and
+// keeps their memory.
+struct CircleWorkLists
 {
+    void clear();
+
     PixelPool pool;
     std::vector<ChainLine> lines;
     // Entry i: first line of edge segment i; the last entry is the number of lines.
@@ -110,4 +113,5 @@ struct CircleDetector::Workspace
     std::vector<CircleCandidate> mergedCandidates; // after merging near-duplicates
     // Arcs after detection and after each joining pass.
     std::vector<CircleArc> detectedArcs, circularJoins, segmentJoins, ellipticalJoins;
+    std::vector<double> sampleXs, sampleYs; // points on the candidate being validated
 };

@@ -1,41 +1,27 @@
 #include "edgedrawing.h"
 
+#include "circledetectorworkspace.h"
+#include "edgedrawingbuffers.h"
 #include "hxcircleslog.h"
+#include "scalarpixelpasses.h"
 
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
-#include <cmath>
+#include <climits>
 #include <cstdlib>
 #include <utility>
 
 namespace {
 
-constexpr uchar kVerticalEdge = 1;
-constexpr uchar kHorizontalEdge = 2;
+constexpr uchar kVerticalEdge = EdgeDrawing::kVerticalEdge;
+constexpr uchar kHorizontalEdge = EdgeDrawing::kHorizontalEdge;
 // Kernel of the default smoothing (sigma exactly 1.0), pixels.
 constexpr int kDefaultKernelSize = 5;
 // Side chains are kept when their longest path has at least this many pixels.
 constexpr int kMinSideChainLength = 10;
 
 enum WalkDirection { walkLeft = 1, walkRight = 2, walkUp = 3, walkDown = 4 };
-
-struct WalkTask
-{
-    int row;
-    int column;
-    int parent;    // branch that pushed the task
-    int direction; // WalkDirection
-};
-
-struct WalkBranch
-{
-    int direction;
-    int length;     // pixels
-    int parent;     // -1 for the root
-    int children[2]; // 0: begun by a left or up walk, 1: by a right or down walk; -1 when absent
-    int firstPixel; // position in the walk's pixel buffer
-};
 
 // How one walking direction moves: the forward step, the unit across it, which diagonal is tried
 // first, which edge direction it follows and which child slot its branches take.
@@ -71,9 +57,12 @@ class AnchorWalker
 {
 public:
     AnchorWalker(int width, uchar *edge, const short *grad, const uchar *dir, int gradientThreshold,
-                 int minChainLength, std::vector<std::vector<cv::Point>> &segments, int &segmentCount)
+                 int minChainLength, AnchorWalkBuffers &buffers, std::vector<std::vector<cv::Point>> &segments,
+                 int &segmentCount)
         : m_width(width), m_edge(edge), m_grad(grad), m_dir(dir), m_gradientThreshold(gradientThreshold)
-        , m_minChainLength(minChainLength), m_segments(segments), m_segmentCount(segmentCount)
+        , m_minChainLength(minChainLength), m_tasks(buffers.tasks), m_branches(buffers.branches)
+        , m_pixels(buffers.pixels), m_pathLength(buffers.pathLength), m_stack(buffers.stack), m_path(buffers.path)
+        , m_copied(buffers.copied), m_segments(segments), m_segmentCount(segmentCount)
     {
     }
 
@@ -108,18 +97,19 @@ public:
     }
 
 private:
-    cv::Point pointAt(int offset) const { return {offset % m_width, offset / m_width}; }
-
     void walkBranch(const WalkTask &task)
     {
-        int pos = task.row * m_width + task.column;
+        int row = task.row;
+        int column = task.column;
+        int pos = row * m_width + column;
         if (m_edge[pos] != EdgeDrawing::kEdge)
             ++m_freshStarts;
         const int b = static_cast<int>(m_branches.size());
         m_branches.push_back({task.direction, 0, task.parent, {-1, -1}, static_cast<int>(m_pixels.size())});
         const WalkRule &rule = walkRule(task.direction);
+        const int ahead = rule.dRow * m_width + rule.dColumn;
         const int side = rule.sideRow * m_width + rule.sideColumn;
-        m_pixels.push_back(pointAt(pos));
+        m_pixels.emplace_back(column, row);
         int length = 1;
         while (m_dir[pos] == rule.edgeDirection) {
             m_edge[pos] = EdgeDrawing::kEdge;
@@ -127,18 +117,21 @@ private:
                 m_edge[pos - side] = EdgeDrawing::kNoEdge;
             if (m_edge[pos + side] == EdgeDrawing::kAnchor)
                 m_edge[pos + side] = EdgeDrawing::kNoEdge;
-            const int next = nextPixel(pos, rule, side);
+            const int forward = pos + ahead;
+            const int step = sideStep(forward, rule, side);
+            const int next = forward + step * side;
             if (m_edge[next] == EdgeDrawing::kEdge || m_grad[next] < m_gradientThreshold) {
                 recordBranch(b, length);
                 return;
             }
-            m_pixels.push_back(pointAt(next));
+            // Row and column follow the offset, which saves a division per pixel.
+            row += rule.dRow + step * rule.sideRow;
+            column += rule.dColumn + step * rule.sideColumn;
+            m_pixels.emplace_back(column, row);
             ++length;
             pos = next;
         }
         // The edge turns here: both new branches start at this pixel, so it leaves this one.
-        const int row = pos / m_width;
-        const int column = pos % m_width;
         if (rule.edgeDirection == kHorizontalEdge) {
             m_tasks.push_back({row, column, b, walkDown});
             m_tasks.push_back({row, column, b, walkUp});
@@ -150,24 +143,23 @@ private:
         recordBranch(b, length - 1);
     }
 
-    // The next pixel of a walk: an edge or anchor pixel ahead wins, else the strongest of the three.
-    int nextPixel(int pos, const WalkRule &rule, int side) const
+    // Where a walk goes from the pixel ahead, in units across the walk (-1, 0 or +1): an edge or
+    // anchor pixel ahead wins, else the strongest of the three.
+    int sideStep(int forward, const WalkRule &rule, int side) const
     {
-        const int forward = pos + rule.dRow * m_width + rule.dColumn;
-        const int firstDiagonal = forward + rule.firstDiagonalSign * side;
-        const int secondDiagonal = forward - rule.firstDiagonalSign * side;
+        const int diagonal = rule.firstDiagonalSign;
         if (m_edge[forward] >= EdgeDrawing::kAnchor)
-            return forward;
-        if (m_edge[firstDiagonal] >= EdgeDrawing::kAnchor)
-            return firstDiagonal;
-        if (m_edge[secondDiagonal] >= EdgeDrawing::kAnchor)
-            return secondDiagonal;
+            return 0;
+        if (m_edge[forward + diagonal * side] >= EdgeDrawing::kAnchor)
+            return diagonal;
+        if (m_edge[forward - diagonal * side] >= EdgeDrawing::kAnchor)
+            return -diagonal;
         const int a = m_grad[forward - side];
         const int b = m_grad[forward];
         const int c = m_grad[forward + side];
         if (a > b)
-            return a > c ? forward - side : forward + side;
-        return c > b ? forward + side : forward;
+            return a > c ? -1 : 1;
+        return c > b ? 1 : 0;
     }
 
     void recordBranch(int b, int length)
@@ -209,15 +201,16 @@ private:
         return m_pathLength[k];
     }
 
-    std::vector<int> pathFrom(int k) const
+    // The branches on the path down from branch k, into m_path.
+    const std::vector<int> &pathFrom(int k)
     {
-        std::vector<int> path;
+        m_path.clear();
         while (k >= 0) {
-            path.push_back(k);
+            m_path.push_back(k);
             const WalkBranch &branch = m_branches[k];
             k = branch.children[0] >= 0 ? branch.children[0] : branch.children[1];
         }
-        return path;
+        return m_path;
     }
 
     // Appends a branch's pixels to the segment without doubling a corner.
@@ -245,17 +238,18 @@ private:
 
     void assembleSegments()
     {
-        std::vector<int> copied;
+        std::vector<int> &copied = m_copied;
+        copied.clear();
         const int downOrRight = m_branches[0].children[1];
         if (longestBranch(downOrRight) > 0) {
-            const std::vector<int> path = pathFrom(downOrRight);
+            const std::vector<int> &path = pathFrom(downOrRight);
             for (auto it = path.rbegin(); it != path.rend(); ++it)
                 copyBranch(m_segments.back(), *it, true);
             copied.insert(copied.end(), path.begin(), path.end());
         }
         const int upOrLeft = m_branches[0].children[0];
         if (longestBranch(upOrLeft) > 1) {
-            const std::vector<int> path = pathFrom(upOrLeft);
+            const std::vector<int> &path = pathFrom(upOrLeft);
             // The anchor is already in the segment from the other side.
             ++m_branches[path.front()].firstPixel;
             --m_branches[path.front()].length;
@@ -273,7 +267,7 @@ private:
         for (int k = 2; k < static_cast<int>(m_branches.size()); ++k) {
             if (m_branches[k].length < 2 || longestBranch(k) < kMinSideChainLength)
                 continue;
-            const std::vector<int> path = pathFrom(k);
+            const std::vector<int> &path = pathFrom(k);
             for (int b : path)
                 copyBranch(m_segments.back(), b, false);
             completeSegment();
@@ -288,21 +282,38 @@ private:
     const uchar *const m_dir;
     const int m_gradientThreshold;
     const int m_minChainLength;
+    std::vector<WalkTask> &m_tasks;
+    std::vector<WalkBranch> &m_branches;
+    std::vector<cv::Point> &m_pixels;
+    std::vector<int> &m_pathLength;
+    std::vector<std::pair<int, bool>> &m_stack;
+    std::vector<int> &m_path;
+    std::vector<int> &m_copied;
     std::vector<std::vector<cv::Point>> &m_segments;
     int &m_segmentCount;
-
-    std::vector<WalkTask> m_tasks;
-    std::vector<WalkBranch> m_branches;
-    std::vector<cv::Point> m_pixels;
-    std::vector<int> m_pathLength;
-    std::vector<std::pair<int, bool>> m_stack;
     int m_freshStarts = 0;
 };
 
 } // namespace
 
-EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, int anchorThresh,
-                         int scanStep, int minChain, double smoothingSigma, bool gradientSum)
+EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, int anchorThresh, int scanStep,
+                         int minChain, double smoothingSigma, bool gradientSum)
+    : EdgeDrawing(std::move(picture), kind, gradThreshold, anchorThresh, scanStep, minChain, smoothingSigma,
+                  gradientSum, nullptr)
+{
+}
+
+EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, int anchorThresh, int scanStep,
+                         int minChain, double smoothingSigma, bool gradientSum, CircleDetectorWorkspace &workspace)
+    : EdgeDrawing(std::move(picture), kind, gradThreshold, anchorThresh, scanStep, minChain, smoothingSigma,
+                  gradientSum, &workspace)
+{
+}
+
+EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, int anchorThresh, int scanStep,
+                         int minChain, double smoothingSigma, bool gradientSum, CircleDetectorWorkspace *workspace)
+    : m_ownWorkspace(workspace ? nullptr : std::make_unique<CircleDetectorWorkspace>())
+    , m_workspace(workspace ? workspace : m_ownWorkspace.get())
 {
     if (picture.empty())
         return;
@@ -325,20 +336,29 @@ EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, 
     anchorScanStep = scanStep;
     useGradientSum = gradientSum;
 
-    edgeImage = cv::Mat::zeros(height, width, CV_8UC1);
-    smoothImage = cv::Mat::zeros(height, width, CV_8UC1);
-    gradImage = cv::Mat::zeros(height, width, CV_16SC1);
+    // The images share the workspace's buffers; create() keeps a buffer of the same size.
+    EdgeDrawingBuffers &buffers = m_workspace->edgeBuffers();
+    buffers.edge.create(height, width, CV_8UC1);
+    buffers.smooth.create(height, width, CV_8UC1);
+    buffers.grad.create(height, width, CV_16SC1);
+    edgeImage = buffers.edge;
+    smoothImage = buffers.smooth;
+    gradImage = buffers.grad;
+    edgeImage.setTo(kNoEdge);
     edgePixels = edgeImage.ptr<uchar>();
     smoothPixels = smoothImage.ptr<uchar>();
     gradPixels = gradImage.ptr<short>();
 
     smoothSource(sigma, sigma == 1.0);
-    dirPixels.assign(static_cast<size_t>(width) * height, 0);
+    buffers.dir.resize(static_cast<size_t>(width) * height);
+    dirPixels = buffers.dir.data();
     computeGradientMaps();
     extractAnchors();
     linkAnchors();
-    std::vector<uchar>().swap(dirPixels);
+    dirPixels = nullptr;
 }
+
+EdgeDrawing::~EdgeDrawing() = default;
 
 void EdgeDrawing::smoothSource(double gaussianSigma, bool fixedKernel)
 {
@@ -347,130 +367,61 @@ void EdgeDrawing::smoothSource(double gaussianSigma, bool fixedKernel)
     smoothPixels = smoothImage.ptr<uchar>();
 }
 
-namespace {
-
-// Gradient components at column c from the rows above, at and below the pixel
-// (neighbourhood A B C / D x E / F G H).
-template <GradientKind Kind>
-inline void gradientAt(const uchar *up, const uchar *mid, const uchar *down, int c, int &gx, int &gy)
-{
-    const int com1 = down[c + 1] - up[c - 1]; // H - A
-    const int com2 = up[c + 1] - down[c - 1]; // C - F
-    const int horizontal = mid[c + 1] - mid[c - 1]; // E - D
-    const int vertical = down[c] - up[c];           // G - B
-    if constexpr (Kind == GradientKind::prewitt) {
-        gx = std::abs(com1 + com2 + horizontal);
-        gy = std::abs(com1 - com2 + vertical);
-    } else if constexpr (Kind == GradientKind::sobel) {
-        gx = std::abs(com1 + com2 + 2 * horizontal);
-        gy = std::abs(com1 - com2 + 2 * vertical);
-    } else if constexpr (Kind == GradientKind::scharr) {
-        gx = std::abs(3 * (com1 + com2) + 10 * horizontal);
-        gy = std::abs(3 * (com1 - com2) + 10 * vertical);
-    } else {
-        const int c1 = down[c + 1] - mid[c]; // H - x
-        const int c2 = mid[c + 1] - down[c]; // E - G
-        gx = std::abs(c1 + c2);
-        gy = std::abs(c1 - c2);
-    }
-}
-
-// Magnitudes of the inner pixels and the edge direction where a magnitude reaches the threshold.
-template <GradientKind Kind, bool UseSum>
-void innerGradients(const uchar *smooth, int width, int height, int threshold, short *grad, uchar *dir)
-{
-    for (int r = 1; r < height - 1; ++r) {
-        const uchar *up = smooth + (r - 1) * width;
-        const uchar *mid = up + width;
-        const uchar *down = mid + width;
-        short *gradRow = grad + r * width;
-        uchar *dirRow = dir + r * width;
-        for (int c = 1; c < width - 1; ++c) {
-            int gx, gy;
-            gradientAt<Kind>(up, mid, down, c, gx, gy);
-            const int magnitude = UseSum ? gx + gy : static_cast<int>(std::sqrt(double(gx * gx + gy * gy)));
-            gradRow[c] = static_cast<short>(magnitude);
-            // Below the threshold no direction is set (0); written without a branch.
-            dirRow[c] = magnitude >= threshold ? (gx >= gy ? kVerticalEdge : kHorizontalEdge) : 0;
-        }
-    }
-}
-
-template <GradientKind Kind>
-void innerGradients(const uchar *smooth, int width, int height, bool useSum, int threshold, short *grad, uchar *dir)
-{
-    if (useSum)
-        innerGradients<Kind, true>(smooth, width, height, threshold, grad, dir);
-    else
-        innerGradients<Kind, false>(smooth, width, height, threshold, grad, dir);
-}
-
-} // namespace
-
 void EdgeDrawing::computeGradientMaps()
 {
     const short borderMagnitude = static_cast<short>(gradientThreshold - 1);
     for (int c = 0; c < width; ++c) {
         gradPixels[c] = borderMagnitude;
         gradPixels[(height - 1) * width + c] = borderMagnitude;
+        dirPixels[c] = 0;
+        dirPixels[(height - 1) * width + c] = 0;
     }
     for (int r = 0; r < height; ++r) {
         gradPixels[r * width] = borderMagnitude;
         gradPixels[r * width + width - 1] = borderMagnitude;
+        dirPixels[r * width] = 0;
+        dirPixels[r * width + width - 1] = 0;
     }
-    uchar *dir = dirPixels.data();
-    switch (gradientKind) {
-    case GradientKind::prewitt:
-        innerGradients<GradientKind::prewitt>(smoothPixels, width, height, useGradientSum, gradientThreshold, gradPixels, dir);
-        break;
-    case GradientKind::sobel:
-        innerGradients<GradientKind::sobel>(smoothPixels, width, height, useGradientSum, gradientThreshold, gradPixels, dir);
-        break;
-    case GradientKind::scharr:
-        innerGradients<GradientKind::scharr>(smoothPixels, width, height, useGradientSum, gradientThreshold, gradPixels, dir);
-        break;
-    case GradientKind::twoByTwo:
-        innerGradients<GradientKind::twoByTwo>(smoothPixels, width, height, useGradientSum, gradientThreshold, gradPixels, dir);
-        break;
+    if (gradientKind == GradientKind::prewitt && useGradientSum) {
+        // Magnitudes stay below 1531, so a larger threshold acts as 32767.
+        workspace().passes().prewittGradients(smoothPixels, width, height, std::min(gradientThreshold, SHRT_MAX),
+                                              gradPixels, dirPixels);
+        return;
     }
+    scalarGradients(gradientKind, useGradientSum, smoothPixels, width, height, gradientThreshold, gradPixels,
+                    dirPixels);
 }
 
 void EdgeDrawing::extractAnchors()
 {
-    for (int r = 2; r <= height - 3; ++r) {
-        const short *grad = gradPixels + r * width;
-        const uchar *dir = dirPixels.data() + r * width;
-        uchar *edge = edgePixels + r * width;
-        // Full rows every anchorScanStep rows, otherwise every anchorScanStep-th column.
-        const bool fullRow = r % anchorScanStep == 0;
-        const int firstColumn = fullRow ? 2 : anchorScanStep;
-        const int columnStep = fullRow ? 1 : anchorScanStep;
-        for (int c = firstColumn; c < width - 2; c += columnStep) {
-            const int g = grad[c];
-            if (g < gradientThreshold)
-                continue;
-            const int across = dir[c] == kVerticalEdge ? 1 : width;
-            if (g - grad[c - across] >= anchorThreshold && g - grad[c + across] >= anchorThreshold) {
-                edge[c] = kAnchor;
-                anchors.emplace_back(c, r);
-            }
-        }
+    std::vector<cv::Point> &anchors = workspace().edgeBuffers().anchors;
+    anchors.clear();
+    if (anchorScanStep == 1) {
+        // Inner magnitudes stay below 8161, so larger thresholds act as 32767.
+        workspace().passes().anchors(gradPixels, dirPixels, width, height, std::min(gradientThreshold, SHRT_MAX),
+                                     std::min(anchorThreshold, SHRT_MAX), edgePixels, anchors);
+    } else {
+        scanAnchors(gradPixels, dirPixels, width, height, gradientThreshold, anchorThreshold, anchorScanStep,
+                    edgePixels, anchors);
     }
     anchorCount = static_cast<int>(anchors.size());
 }
 
-std::vector<int> EdgeDrawing::sortAnchorsByGradient() const
+const std::vector<int> &EdgeDrawing::sortAnchorsByGradient() const
 {
     // Counting sort: ascending magnitude, equal magnitudes in reverse raster order. Before linking
     // the anchor list holds exactly the pixels marked as anchors, in raster order, all inside the
     // border, so it stands in for a scan of the picture.
-    std::vector<int> counts(kMagnitudeBins, 0);
-    for (const cv::Point &p : anchors)
+    EdgeDrawingBuffers &buffers = workspace().edgeBuffers();
+    std::vector<int> &counts = buffers.magnitudeCounts;
+    counts.assign(kMagnitudeBins, 0);
+    for (const cv::Point &p : buffers.anchors)
         ++counts[gradPixels[p.y * width + p.x]];
     for (int g = 1; g < kMagnitudeBins; ++g)
         counts[g] += counts[g - 1];
-    std::vector<int> order(anchors.size());
-    for (const cv::Point &p : anchors) {
+    std::vector<int> &order = buffers.anchorOrder;
+    order.resize(buffers.anchors.size());
+    for (const cv::Point &p : buffers.anchors) {
         const int i = p.y * width + p.x;
         order[--counts[gradPixels[i]]] = i;
     }
@@ -479,9 +430,9 @@ std::vector<int> EdgeDrawing::sortAnchorsByGradient() const
 
 void EdgeDrawing::linkAnchors()
 {
-    AnchorWalker walker(width, edgePixels, gradPixels, dirPixels.data(), gradientThreshold, minChainLength,
-                        segments, segmentCount);
-    const std::vector<int> order = sortAnchorsByGradient();
+    AnchorWalker walker(width, edgePixels, gradPixels, dirPixels, gradientThreshold, minChainLength,
+                        workspace().edgeBuffers().walk, segments, segmentCount);
+    const std::vector<int> &order = sortAnchorsByGradient();
     // Strongest anchors first; equal magnitudes in raster order.
     for (auto it = order.rbegin(); it != order.rend(); ++it)
         if (edgePixels[*it] == kAnchor)

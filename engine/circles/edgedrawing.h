@@ -2,7 +2,10 @@
 
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <vector>
+
+class CircleDetectorWorkspace;
 
 // Gradient operators of the edge segment detector.
 enum class GradientKind : int { prewitt = 101, sobel = 102, scharr = 103, twoByTwo = 104 };
@@ -17,9 +20,14 @@ public:
     // an empty picture gives no segments (logged). gradientThreshold is raised to at least 1,
     // anchorThreshold to at least 0, sigma to at least 1.0; anchorScanStep must be >= 1;
     // minChainLength is the least pixel count a walk must keep. A picture with fewer than five
-    // rows or columns gives no segments.
+    // rows or columns gives no segments. The detection gets a workspace of its own.
     EdgeDrawing(cv::Mat picture, GradientKind gradientKind, int gradientThreshold, int anchorThreshold,
                 int anchorScanStep, int minChainLength, double sigma, bool useGradientSum);
+    // The same on the caller's workspace, which this object uses until it is destroyed.
+    EdgeDrawing(cv::Mat picture, GradientKind gradientKind, int gradientThreshold, int anchorThreshold,
+                int anchorScanStep, int minChainLength, double sigma, bool useGradientSum,
+                CircleDetectorWorkspace &workspace);
+    ~EdgeDrawing();
     EdgeDrawing(const EdgeDrawing &) = delete;
     EdgeDrawing &operator=(const EdgeDrawing &) = delete;
 
@@ -27,6 +35,9 @@ public:
     static constexpr uchar kNoEdge = 0;
     static constexpr uchar kAnchor = 254; // anchor not yet walked
     static constexpr uchar kEdge = 255;
+    // Edge directions.
+    static constexpr uchar kVerticalEdge = 1;
+    static constexpr uchar kHorizontalEdge = 2;
 
 protected:
     // Magnitudes are counted in this many bins.
@@ -44,10 +55,9 @@ protected:
     int minChainLength = 0;
     cv::Mat srcImage;
     int anchorCount = 0;
-    std::vector<cv::Point> anchors; // scan order
     cv::Mat edgeImage; // 8-bit: kNoEdge, kAnchor or kEdge
     cv::Mat gradImage; // 16-bit signed gradient magnitude
-    std::vector<uchar> dirPixels; // 1 vertical edge, 2 horizontal edge; only during construction
+    uchar *dirPixels = nullptr; // 1 vertical edge, 2 horizontal edge; only during construction
     short *gradPixels = nullptr;
     GradientKind gradientKind = GradientKind::prewitt;
     int gradientThreshold = 1;
@@ -59,9 +69,19 @@ protected:
     // unless fixedKernel), reflect-101 border.
     void smoothSource(double gaussianSigma, bool fixedKernel);
 
+    CircleDetectorWorkspace &workspace() const { return *m_workspace; }
+
+    // workspace: the caller's, or null for one of this object's own.
+    EdgeDrawing(cv::Mat picture, GradientKind gradientKind, int gradientThreshold, int anchorThreshold,
+                int anchorScanStep, int minChainLength, double sigma, bool useGradientSum,
+                CircleDetectorWorkspace *workspace);
+
 private:
     void computeGradientMaps();
     void extractAnchors();
-    std::vector<int> sortAnchorsByGradient() const;
+    const std::vector<int> &sortAnchorsByGradient() const;
     void linkAnchors();
+
+    std::unique_ptr<CircleDetectorWorkspace> m_ownWorkspace;
+    CircleDetectorWorkspace *m_workspace = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "edgedrawingpf.h"
 
+#include "circledetectorworkspace.h"
+#include "edgedrawingbuffers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -20,13 +23,24 @@ constexpr int kMinValidRun = 10;
 } // namespace
 
 EdgeDrawingPF::EdgeDrawingPF(cv::Mat picture)
+    : EdgeDrawingPF(std::move(picture), nullptr, true)
+{
+}
+
+EdgeDrawingPF::EdgeDrawingPF(cv::Mat picture, CircleDetectorWorkspace &workspace)
+    : EdgeDrawingPF(std::move(picture), &workspace, true)
+{
+}
+
+EdgeDrawingPF::EdgeDrawingPF(cv::Mat picture, CircleDetectorWorkspace *workspace, bool lightBlur)
     : EdgeDrawing(std::move(picture), GradientKind::prewitt, kGradientThreshold, kAnchorThreshold, kAnchorScanStep,
-                  kMinChainLength, kDetectionSigma, true)
+                  kMinChainLength, kDetectionSigma, true, workspace)
 {
     if (srcImage.empty())
         return;
     sigma /= kSigmaDivisor;
-    smoothSource(sigma, false);
+    if (lightBlur)
+        smoothSource(sigma, false);
     validateSegments();
 }
 
@@ -36,7 +50,6 @@ void EdgeDrawingPF::validateSegments()
     edgeImage.setTo(kNoEdge);
     if (segments.empty())
         return;
-    gradientTail.assign(kMagnitudeBins, 0.0);
     prewittMagnitude();
 
     pieceCount = 0;
@@ -48,43 +61,45 @@ void EdgeDrawingPF::validateSegments()
         testPiece(segment, 0, static_cast<int>(segment.size()) - 1);
     extractValidRuns();
 
-    std::vector<double>().swap(gradientTail);
-    std::vector<short>().swap(prewittPixels);
+    gradientTail = nullptr;
+    prewittPixels = nullptr;
 }
 
 void EdgeDrawingPF::prewittMagnitude()
 {
-    prewittPixels.assign(static_cast<size_t>(width) * height, 0);
-    std::vector<int> counts(kMagnitudeBins, 0);
+    EdgeDrawingBuffers &buffers = workspace().edgeBuffers();
+    std::vector<short> &magnitudes = buffers.prewitt;
+    magnitudes.resize(static_cast<size_t>(width) * height);
+    // The passes write the inner pixels; the border holds 0.
+    std::fill_n(magnitudes.begin(), width, 0);
+    std::fill_n(magnitudes.end() - width, width, 0);
     for (int r = 1; r < height - 1; ++r) {
-        const uchar *up = srcPixels + (r - 1) * width;
-        const uchar *mid = up + width;
-        const uchar *down = mid + width;
-        short *out = prewittPixels.data() + r * width;
-        for (int c = 1; c < width - 1; ++c) {
-            const int com1 = down[c + 1] - up[c - 1];
-            const int com2 = up[c + 1] - down[c - 1];
-            const int gx = std::abs(com1 + com2 + (mid[c + 1] - mid[c - 1]));
-            const int gy = std::abs(com1 - com2 + (down[c] - up[c]));
-            out[c] = static_cast<short>(gx + gy);
-        }
-        for (int c = 1; c < width - 1; ++c)
-            ++counts[out[c]];
+        magnitudes[static_cast<size_t>(r) * width] = 0;
+        magnitudes[static_cast<size_t>(r) * width + width - 1] = 0;
     }
+    std::vector<int> &counts = buffers.magnitudeCounts;
+    counts.assign(kMagnitudeBins, 0);
+    workspace().passes().prewittMagnitudes(srcPixels, width, height, magnitudes.data(), counts.data());
+    prewittPixels = magnitudes.data();
+
     // Segments exist only when the picture has inner pixels, so the area is positive here.
+    std::vector<double> &tail = buffers.gradientTail;
+    tail.resize(kMagnitudeBins);
     const double innerArea = static_cast<double>(width - 2) * (height - 2);
     double atLeast = 0; // inner pixels with a magnitude of at least g
     for (int g = kMagnitudeBins - 1; g >= 0; --g) {
         atLeast += counts[g];
-        gradientTail[g] = atLeast / innerArea;
+        tail[g] = atLeast / innerArea;
     }
+    gradientTail = tail.data();
 }
 
 void EdgeDrawingPF::testPiece(const std::vector<cv::Point> &segment, int first, int last)
 {
     // Pieces are split around their weakest pixel until they pass; a stack keeps long
     // segments from recursing deeply.
-    std::vector<std::pair<int, int>> pending{{first, last}};
+    std::vector<std::pair<int, int>> &pending = workspace().edgeBuffers().pendingPieces;
+    pending.assign(1, {first, last});
     while (!pending.empty()) {
         const auto [from, to] = pending.back();
         pending.pop_back();

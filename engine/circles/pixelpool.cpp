@@ -1,14 +1,22 @@
 #include "pixelpool.h"
 
+#include <algorithm>
+
 void PixelPool::reserve(size_t points)
 {
     m_xs.reserve(points);
     m_ys.reserve(points);
 }
 
+void PixelPool::clear()
+{
+    m_size = 0;
+    m_used = 0;
+}
+
 bool PixelPool::holds(int offset, int count) const
 {
-    return offset >= 0 && count >= 0 && static_cast<size_t>(offset) + count <= m_xs.size();
+    return offset >= 0 && count >= 0 && static_cast<size_t>(offset) + count <= m_size;
 }
 
 void PixelPool::ensureSize(size_t size)
@@ -17,6 +25,7 @@ void PixelPool::ensureSize(size_t size)
         m_xs.resize(size);
         m_ys.resize(size);
     }
+    m_size = std::max(m_size, size);
 }
 
 void PixelPool::write(int at, const cv::Point *points, int count)

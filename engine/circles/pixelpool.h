@@ -11,6 +11,8 @@ class PixelPool
 {
 public:
     void reserve(size_t points);
+    // Empties the pool and keeps its memory.
+    void clear();
     // Number of committed entries, the position of the next run.
     int used() const { return m_used; }
     // Makes the entries from used() to used() + count part of the pool.
@@ -32,5 +34,6 @@ private:
 
     std::vector<double> m_xs;
     std::vector<double> m_ys;
+    size_t m_size = 0; // entries written; the vectors may hold more from before a clear()
     int m_used = 0;
 };

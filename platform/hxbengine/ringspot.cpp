@@ -1,6 +1,7 @@
 #include "ringspot.h"
 
 #include "positioningconstants.h"
+#include "ringstrip.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -13,11 +14,15 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// Sums over inclusive row and column ranges of a matrix, from its integral image.
+// Sums over inclusive row and column ranges of a matrix, from its integral image (kept in sums).
 class BoxSums
 {
 public:
-    explicit BoxSums(const cv::Mat &values) { cv::integral(values, m_sums, CV_64F); }
+    BoxSums(const cv::Mat &values, cv::Mat &sums)
+        : m_sums(sums)
+    {
+        cv::integral(values, sums, CV_64F);
+    }
 
     double sum(int top, int left, int bottom, int right) const
     {
@@ -26,86 +31,82 @@ public:
     }
 
 private:
-    cv::Mat m_sums;
+    const cv::Mat &m_sums;
 };
 
-// The ring unwrapped: row k is the angle 2 pi (k - padRows) / turnRows counter-clockwise
-// on the screen from the +x axis (rows before 0 and after a full turn repeat the turn's
-// ends), column j the radius innerRadius + j.
-struct PolarStrip
+// Samples the strip of grey into buffers.grey and marks in buffers.valid those inside the
+// picture; true when all are. One cosine and sine per row.
+bool unwrap(const cv::Mat &grey, const RingStrip &strip, RingSpotBuffers &buffers)
 {
-    cv::Mat grey; // CV_8U
-    cv::Mat valid; // CV_8U, 1 where the sample lies inside the picture
-    int turnRows = 0;
-    int padRows = 0;
-    double innerRadius = 0.0;
-    cv::Point2d centre;
-
-    cv::Point2d pointAt(int row, int column) const
-    {
-        const double angle = kTwoPi * (row - padRows) / turnRows;
-        const double radius = innerRadius + column;
-        return centre + cv::Point2d(radius * std::cos(angle), -radius * std::sin(angle));
-    }
-};
-
-PolarStrip unwrap(const cv::Mat &grey, cv::Point2d centre, double innerRadius, double outerRadius, int padRows)
-{
-    PolarStrip strip;
-    strip.centre = centre;
-    strip.innerRadius = innerRadius;
-    strip.padRows = padRows;
-    strip.turnRows = std::max(360, static_cast<int>(std::ceil(kTwoPi * (innerRadius + outerRadius) / 2.0)));
-    const int columns = static_cast<int>(std::floor(outerRadius - innerRadius)) + 1;
-    const int rows = strip.turnRows + 2 * padRows;
-    cv::Mat mapX(rows, columns, CV_32F);
-    cv::Mat mapY(rows, columns, CV_32F);
-    strip.valid = cv::Mat(rows, columns, CV_8U);
-    for (int k = 0; k < rows; ++k) {
-        for (int j = 0; j < columns; ++j) {
-            const cv::Point2d p = strip.pointAt(k, j);
-            mapX.at<float>(k, j) = static_cast<float>(p.x);
-            mapY.at<float>(k, j) = static_cast<float>(p.y);
-            strip.valid.at<uchar>(k, j) = p.x >= 0.0 && p.y >= 0.0 && p.x <= grey.cols - 1 && p.y <= grey.rows - 1;
+    buffers.mapX.create(strip.rows, strip.columns, CV_32F);
+    buffers.mapY.create(strip.rows, strip.columns, CV_32F);
+    buffers.valid.create(strip.rows, strip.columns, CV_8U);
+    bool allValid = true;
+    for (int k = 0; k < strip.rows; ++k) {
+        const double angle = strip.angleOf(k);
+        const double cosine = std::cos(angle);
+        const double sine = std::sin(angle);
+        float *mapX = buffers.mapX.ptr<float>(k);
+        float *mapY = buffers.mapY.ptr<float>(k);
+        uchar *valid = buffers.valid.ptr<uchar>(k);
+        for (int j = 0; j < strip.columns; ++j) {
+            const cv::Point2d p = strip.pointOnRay(j, cosine, sine);
+            mapX[j] = static_cast<float>(p.x);
+            mapY[j] = static_cast<float>(p.y);
+            valid[j] = p.x >= 0.0 && p.y >= 0.0 && p.x <= grey.cols - 1 && p.y <= grey.rows - 1;
+            allValid = allValid && valid[j];
         }
     }
-    cv::remap(grey, strip.grey, mapX, mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
-    return strip;
+    cv::remap(grey, buffers.grey, buffers.mapX, buffers.mapY, cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+    return allValid;
 }
 
 } // namespace
 
-std::optional<RingSpot> darkestRingSpot(const cv::Mat &grey, cv::Point2d centre, double innerRadius,
-                                        double outerRadius, double holeRadius)
+RingStrip ringStripFor(cv::Point2d centre, double innerRadius, double outerRadius, double holeRadius)
 {
-    const int coreHalf = std::max(1, static_cast<int>(std::floor(kCoreShare * holeRadius)));
+    RingStrip strip;
+    strip.coreHalf = std::max(1, static_cast<int>(std::floor(kCoreShare * holeRadius)));
     // Neighbours never overlap the core, and are at least as long as it.
-    const int neighbourFrom = std::max(coreHalf + 1, cvRound(kNeighbourFromShare * holeRadius));
-    const int neighbourTo = std::max(neighbourFrom + 2 * coreHalf, cvRound(kNeighbourToShare * holeRadius));
-    if (outerRadius - innerRadius < 2.0 * coreHalf) {
+    strip.neighbourFrom = std::max(strip.coreHalf + 1, cvRound(kNeighbourFromShare * holeRadius));
+    strip.neighbourTo = std::max(strip.neighbourFrom + 2 * strip.coreHalf, cvRound(kNeighbourToShare * holeRadius));
+    if (outerRadius - innerRadius < 2.0 * strip.coreHalf) {
         const double middle = (innerRadius + outerRadius) / 2.0;
-        innerRadius = middle - coreHalf;
-        outerRadius = middle + coreHalf;
+        innerRadius = middle - strip.coreHalf;
+        outerRadius = middle + strip.coreHalf;
     }
     innerRadius = std::max(innerRadius, 0.0);
-    const PolarStrip strip = unwrap(grey, centre, innerRadius, outerRadius, neighbourTo);
-    const BoxSums values(strip.grey);
-    const BoxSums valid(strip.valid);
+    strip.centre = centre;
+    strip.innerRadius = innerRadius;
+    strip.padRows = strip.neighbourTo;
+    strip.turnRows = std::max(360, static_cast<int>(std::ceil(kTwoPi * (innerRadius + outerRadius) / 2.0)));
+    strip.columns = static_cast<int>(std::floor(outerRadius - innerRadius)) + 1;
+    strip.rows = strip.turnRows + 2 * strip.padRows;
+    return strip;
+}
 
+std::optional<RingSpot> darkestSpotOnStrip(const RingStrip &strip, const cv::Mat &samples, const cv::Mat *validSamples,
+                                           RingSpotBuffers &buffers)
+{
+    const BoxSums values(samples, buffers.greySums);
+    const std::optional<BoxSums> valid =
+        validSamples ? std::optional<BoxSums>(std::in_place, *validSamples, buffers.validSums) : std::nullopt;
+    const int coreHalf = strip.coreHalf;
     const int side = 2 * coreHalf + 1;
     const double coreArea = double(side) * side;
-    const double neighbourArea = double(neighbourTo - neighbourFrom + 1) * side;
+    const double neighbourArea = double(strip.neighbourTo - strip.neighbourFrom + 1) * side;
     std::optional<RingSpot> best;
     double bestDifference = 0.0;
     for (int row = strip.padRows; row < strip.padRows + strip.turnRows; ++row) {
-        for (int column = coreHalf; column + coreHalf < strip.grey.cols; ++column) {
+        for (int column = coreHalf; column + coreHalf < strip.columns; ++column) {
             const int left = column - coreHalf;
             const int right = column + coreHalf;
-            const int beforeTop = row - neighbourTo, beforeBottom = row - neighbourFrom;
-            const int afterTop = row + neighbourFrom, afterBottom = row + neighbourTo;
-            if (valid.sum(row - coreHalf, left, row + coreHalf, right) < coreArea
-                || valid.sum(beforeTop, left, beforeBottom, right) < neighbourArea
-                || valid.sum(afterTop, left, afterBottom, right) < neighbourArea)
+            const int beforeTop = row - strip.neighbourTo, beforeBottom = row - strip.neighbourFrom;
+            const int afterTop = row + strip.neighbourFrom, afterBottom = row + strip.neighbourTo;
+            if (valid
+                && (valid->sum(row - coreHalf, left, row + coreHalf, right) < coreArea
+                    || valid->sum(beforeTop, left, beforeBottom, right) < neighbourArea
+                    || valid->sum(afterTop, left, afterBottom, right) < neighbourArea))
                 continue;
             const double core = values.sum(row - coreHalf, left, row + coreHalf, right) / coreArea;
             const double before = values.sum(beforeTop, left, beforeBottom, right) / neighbourArea;
@@ -120,4 +121,13 @@ std::optional<RingSpot> darkestRingSpot(const cv::Mat &grey, cv::Point2d centre,
     if (best && best->ring > 0.0)
         best->score = std::clamp((best->ring - best->core) / best->ring, 0.0, 1.0);
     return best;
+}
+
+std::optional<RingSpot> darkestRingSpot(const cv::Mat &grey, cv::Point2d centre, double innerRadius,
+                                        double outerRadius, double holeRadius, RingSpotBuffers &buffers)
+{
+    const RingStrip strip = ringStripFor(centre, innerRadius, outerRadius, holeRadius);
+    const bool allValid = unwrap(grey, strip, buffers);
+    // With every sample inside the picture every box is whole: the valid sums are not needed.
+    return darkestSpotOnStrip(strip, buffers.grey, allValid ? nullptr : &buffers.valid, buffers);
 }

@@ -15,6 +15,16 @@ struct RingSpot
     double score = 0.0;
 };
 
+// The memory of one ring search, kept for the next: the unwrapped ring, its sample maps and
+// their sums. A search of the same ring size needs no fresh buffers.
+struct RingSpotBuffers
+{
+    cv::Mat mapX, mapY; // CV_32F, where each sample lies in the picture
+    cv::Mat valid;      // CV_8U, 1 where the sample lies inside the picture
+    cv::Mat grey;       // CV_8U, the samples
+    cv::Mat greySums, validSums; // CV_64F integral images
+};
+
 // Unwraps the ring innerRadius..outerRadius about `centre` of grey (CV_8UC1) into
 // polar samples (one per pixel of radius, one per pixel of arc on the ring's
 // middle) and slides a core square of half side kCoreShare × holeRadius over it.
@@ -24,6 +34,7 @@ struct RingSpot
 // dark and a bright stretch of the ring is no spot.
 // Samples outside the picture are never used. Radii in pixels, holeRadius at
 // least kMinHoleRadius; a ring narrower than the core is widened about its middle.
-// Empty when no core with both neighbours fits inside the picture.
+// Empty when no core with both neighbours fits inside the picture. The search works in
+// `buffers`, which must serve no other search meanwhile.
 std::optional<RingSpot> darkestRingSpot(const cv::Mat &grey, cv::Point2d centre, double innerRadius,
-                                        double outerRadius, double holeRadius);
+                                        double outerRadius, double holeRadius, RingSpotBuffers &buffers);

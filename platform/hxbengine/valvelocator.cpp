@@ -1,10 +1,11 @@
 #include "valvelocator.h"
 
+#include "circlepixelpasses.h"
 #include "comparepictures.h"
 #include "darkblob.h"
 #include "hxbenginelog.h"
+#include "locatorworkspaces.h"
 #include "planegeometry.h"
-#include "ringspot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,10 +40,11 @@ double screenAngle(cv::Point2d from, cv::Point2d to)
     return angle >= 360.0 ? 0.0 : angle;
 }
 
-ValveLocation searchRing(const cv::Mat &grey, const ValveBand &band)
+ValveLocation searchRing(const cv::Mat &grey, const ValveBand &band, const ValveLocator::Parts &parts,
+                         LocatorWorkspace &workspace)
 {
     ValveLocation location;
-    location.wheel = findWheelCircle(grey);
+    location.wheel = findWheelCircle(grey, workspace.circles);
     const double radius = location.wheel.radius;
     location.innerRadius = band.inner * radius;
     location.outerRadius = band.outer * radius;
@@ -52,8 +54,8 @@ ValveLocation searchRing(const cv::Mat &grey, const ValveBand &band)
         location.angle = kFailedAngle;
         return location;
     }
-    const std::optional<RingSpot> spot = darkestRingSpot(grey, location.wheel.centre, location.innerRadius,
-                                                         location.outerRadius, location.holeRadius);
+    const std::optional<RingSpot> spot = parts.ringSpot(grey, location.wheel.centre, location.innerRadius,
+                                                        location.outerRadius, location.holeRadius, workspace.ring);
     if (!spot)
         return location;
     location.score = spot->score;
@@ -72,6 +74,17 @@ ValveLocation searchRing(const cv::Mat &grey, const ValveBand &band)
 
 } // namespace
 
+ValveLocator::ValveLocator()
+    : ValveLocator(Parts{&fastestCirclePixelPasses(), darkestRingSpot})
+{
+}
+
+ValveLocator::ValveLocator(const Parts &parts)
+    : m_parts(parts)
+    , m_workspaces(std::make_shared<LocatorWorkspaces>(*parts.circlePasses))
+{
+}
+
 ValveLocation ValveLocator::locate(const cv::Mat &picture, const ValveBand &band) const
 {
     ValveLocation failed;
@@ -84,7 +97,8 @@ ValveLocation ValveLocator::locate(const cv::Mat &picture, const ValveBand &band
         const cv::Mat grey = greyPicture(picture, failed.error);
         if (grey.empty())
             return failed;
-        return searchRing(grey, band);
+        const LocatorWorkspaces::Lease workspace = m_workspaces->borrow();
+        return searchRing(grey, band, m_parts, *workspace);
     } catch (const cv::Exception &e) {
         qCWarning(hxbEngineLog) << "locate: the image library failed:" << e.what();
         failed.error = PositioningError::kInternalFailure;
@@ -99,7 +113,7 @@ std::optional<ValveBand> ValveLocator::bandAt(const cv::Mat &picture, cv::Point2
         const cv::Mat grey = greyPicture(picture, error);
         if (grey.empty())
             return std::nullopt;
-        const WheelCircle wheel = findWheelCircle(grey);
+        const WheelCircle wheel = findWheelCircle(grey, m_workspaces->borrow()->circles);
         const int halfWindow = static_cast<int>(std::ceil(kClickWindowWheelShare * wheel.radius));
         const std::optional<DarkBlob> blob =
             darkBlobAt(grey, click, halfWindow, windowOtsuThreshold(grey, click, halfWindow));

@@ -1,11 +1,16 @@
 #pragma once
 
+#include "ringspot.h"
 #include "valveband.h"
 #include "wheelcircle.h"
 
 #include <opencv2/core.hpp>
 
+#include <memory>
 #include <optional>
+
+struct CirclePixelPasses;
+class LocatorWorkspaces;
 
 // Error codes of a positioning run, as the positioning map's "error" reports them.
 namespace PositioningError {
@@ -43,10 +48,25 @@ struct ValveLocation
 // hole-sized spot of the ring (darkestRingSpot) whose score reaches kMinScore is
 // measured as a compact blob (darkBlobAt, area within kMinBlobAreaRatio ..
 // kMaxBlobAreaRatio of the expected hole), and the blob's centroid is the valve
-// centre. Holds no state: one locator may serve several threads.
+// centre. The buffers of its searches are kept for the next, shared with its copies;
+// one locator may serve several threads at once.
 class ValveLocator
 {
 public:
+    // What a locator searches with; every choice gives the same results.
+    struct Parts
+    {
+        const CirclePixelPasses *circlePasses; // the circle detector's per-pixel passes
+        // The darkest ring spot, as darkestRingSpot finds it.
+        std::optional<RingSpot> (*ringSpot)(const cv::Mat &grey, cv::Point2d centre, double innerRadius,
+                                            double outerRadius, double holeRadius, RingSpotBuffers &buffers);
+    };
+
+    // The fastest passes of this processor and darkestRingSpot.
+    ValveLocator();
+    // parts.circlePasses must outlive the locator and its copies.
+    explicit ValveLocator(const Parts &parts);
+
     // picture: 8-bit grey, BGR or BGRA; it is only read. Never throws: failures come
     // back as the error codes above.
     ValveLocation locate(const cv::Mat &picture, const ValveBand &band) const;
@@ -57,4 +77,8 @@ public:
     // from kBandMarginShare hole radii inside it to as far outside, all as shares of
     // the wheel radius. Empty when there is no such blob or the picture is unusable.
     std::optional<ValveBand> bandAt(const cv::Mat &picture, cv::Point2d click) const;
+
+private:
+    Parts m_parts;
+    std::shared_ptr<LocatorWorkspaces> m_workspaces;
 };

@@ -45,9 +45,9 @@ cv::Point2d weightedCentre(const std::vector<DetectedCircle> &set)
 
 } // namespace
 
-WheelCircle findWheelCircle(const cv::Mat &grey)
+WheelCircle findWheelCircle(const cv::Mat &grey, CircleDetectorWorkspace &workspace)
 {
-    const std::vector<DetectedCircle> circles = CircleDetector(grey).getCircles();
+    const std::vector<DetectedCircle> circles = CircleDetector(grey, workspace).getCircles();
     std::vector<DetectedCircle> best;
     for (const DetectedCircle &seed : circles) {
         std::vector<DetectedCircle> set = concentricWith(seed, circles);

@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+class CircleDetectorWorkspace;
+
 // Where the wheel lies in a picture: its centre and the radius that valve bands
 // are shares of.
 struct WheelCircle
@@ -17,5 +19,5 @@ struct WheelCircle
 // largest circle reaches kMinRimShare of the inscribed radius, the rim radius.
 // Without such a rim the radius is the inscribed radius min(cols, rows) / 2; without
 // any set of two or more concentric circles or a rim the centre is the picture's
-// centre ((cols - 1) / 2, (rows - 1) / 2).
-WheelCircle findWheelCircle(const cv::Mat &grey);
+// centre ((cols - 1) / 2, (rows - 1) / 2). The circles are found in `workspace`.
+WheelCircle findWheelCircle(const cv::Mat &grey, CircleDetectorWorkspace &workspace);
