@@ -6,6 +6,7 @@
 #include "comparepart.h"
 #include "comparisonstate.h"
 #include "icomparemodel.h"
+#include "modelfilecontents.h"
 
 #include <opencv2/core.hpp>
 
@@ -67,6 +68,13 @@ public:
     // cannot hold: non-empty pictures must be CV_32FC1, outer pictures of one
     // square side that is a multiple of 4, inner pictures 76 x 76.
     bool load(std::string path) override;
+    // load in two steps, so that many files can be read at once: readModelFile
+    // reads the file with this model's values standing in for the keys it lacks,
+    // changing and logging nothing (any thread); adoptModelFile then takes over
+    // what was read as load does, or logs why the file does not load and returns
+    // false. Meant for contents read of this model in its present state.
+    ModelFileContents readModelFile(const std::string &path) const;
+    bool adoptModelFile(const ModelFileContents &contents);
     // Trains the model from pictures of its own hub: base pictures, compare
     // bases, weights and ring masks of both halves, averageDiameter (the outer
     // side, taken from the first usable picture's width), insideCircleNum and,

@@ -197,83 +197,106 @@ bool ImageCompareModel::save(std::string path)
 bool ImageCompareModel::load(std::string path)
 {
     const auto guard = locked();
-    // Everything is read into copies first: a file that fails leaves the model as it was.
-    cv::Mat align, compareBase, weights, insideBase, insideCompareBase, insideWeights, templ;
-    double scale = kDefaultMatchValScale;
-    int meanVal = targetMeanVal;
-    int stddevVal = targetStddevVal;
-    int repeat = repeatNum;
-    std::string storedName = name;
-    double disMean = trueSampleDisMean;
-    double disStddev = trueSampleDisStddev;
-    double disMin = trueSampleDisMin;
-    double disMax = trueSampleDisMax;
-    double falseMin = falseSampleMinDis;
-    double threshold = disThre;
-    int diameter = averageDiameter;
-    float radius = insideRadius;
-    double circleNum = insideCircleNum;
-    QString why;
+    return adoptModelFile(readModelFile(path));
+}
+
+ModelFileContents ImageCompareModel::readModelFile(const std::string &path) const
+{
+    const auto guard = locked();
+    // Keys the file lacks keep the model's values; pictures it lacks are empty.
+    ModelFileContents c;
+    c.path = path;
+    c.matchValScale = kDefaultMatchValScale;
+    c.targetMeanVal = targetMeanVal;
+    c.targetStddevVal = targetStddevVal;
+    c.repeatNum = repeatNum;
+    c.name = name;
+    c.trueSampleDisMean = trueSampleDisMean;
+    c.trueSampleDisStddev = trueSampleDisStddev;
+    c.trueSampleDisMin = trueSampleDisMin;
+    c.trueSampleDisMax = trueSampleDisMax;
+    c.falseSampleMinDis = falseSampleMinDis;
+    c.disThre = disThre;
+    c.averageDiameter = averageDiameter;
+    c.insideRadius = insideRadius;
+    c.insideCircleNum = insideCircleNum;
     try {
         cv::FileStorage fs(path, cv::FileStorage::READ);
         if (!fs.isOpened()) {
-            qCWarning(hxEngineLog) << "load: cannot open" << localPath(path);
-            return false;
+            c.failure = ModelFileContents::Failure::CannotOpen;
+            return c;
         }
-        const bool read = readPicture(fs, kAlignBaseImage, align, why)
-                          && readPicture(fs, kCompareBaseImage, compareBase, why)
-                          && readPicture(fs, kWeightMat, weights, why)
-                          && readPicture(fs, kInsideBaseimage, insideBase, why)
-                          && readPicture(fs, kInsideCompareBaseImage, insideCompareBase, why)
-                          && readPicture(fs, kInsideWeightimage, insideWeights, why)
-                          && readPicture(fs, kInnerTempl, templ, why)
-                          && readReal(fs, kMatchValScale, scale, why)
-                          && readInteger(fs, kTargetMeanVal, meanVal, why)
-                          && readInteger(fs, kTargetStddevVal, stddevVal, why)
-                          && readInteger(fs, kRepeatNum, repeat, why)
-                          && readText(fs, kName, storedName, why)
-                          && readReal(fs, kTrueSampleDisMean, disMean, why)
-                          && readReal(fs, kTrueSampleDisStddev, disStddev, why)
-                          && readReal(fs, kTrueSampleDisMin, disMin, why)
-                          && readReal(fs, kTrueSampleDisMax, disMax, why)
-                          && readReal(fs, kFalseSampleMinDis, falseMin, why)
-                          && readReal(fs, kDisThre, threshold, why)
-                          && readInteger(fs, kAverageDiameter, diameter, why)
-                          && readReal(fs, kInsideRadius, radius, why)
-                          && readReal(fs, kInsideCircleNum, circleNum, why)
-                          && picturesFit({&align, &compareBase, &weights}, 0, "outer", why)
-                          && picturesFit({&insideBase, &insideCompareBase, &insideWeights},
-                                         CompareConstants::kInnerSide, "inner", why);
-        if (!read) {
-            qCWarning(hxEngineLog) << "load:" << localPath(path) << why;
-            return false;
-        }
+        const bool read = readPicture(fs, kAlignBaseImage, c.alignBaseImage, c.why)
+                          && readPicture(fs, kCompareBaseImage, c.compareBaseImage, c.why)
+                          && readPicture(fs, kWeightMat, c.weightMat, c.why)
+                          && readPicture(fs, kInsideBaseimage, c.insideBaseimage, c.why)
+                          && readPicture(fs, kInsideCompareBaseImage, c.insideCompareBaseImage, c.why)
+                          && readPicture(fs, kInsideWeightimage, c.insideWeightimage, c.why)
+                          && readPicture(fs, kInnerTempl, c.innerTempl, c.why)
+                          && readReal(fs, kMatchValScale, c.matchValScale, c.why)
+                          && readInteger(fs, kTargetMeanVal, c.targetMeanVal, c.why)
+                          && readInteger(fs, kTargetStddevVal, c.targetStddevVal, c.why)
+                          && readInteger(fs, kRepeatNum, c.repeatNum, c.why)
+                          && readText(fs, kName, c.name, c.why)
+                          && readReal(fs, kTrueSampleDisMean, c.trueSampleDisMean, c.why)
+                          && readReal(fs, kTrueSampleDisStddev, c.trueSampleDisStddev, c.why)
+                          && readReal(fs, kTrueSampleDisMin, c.trueSampleDisMin, c.why)
+                          && readReal(fs, kTrueSampleDisMax, c.trueSampleDisMax, c.why)
+                          && readReal(fs, kFalseSampleMinDis, c.falseSampleMinDis, c.why)
+                          && readReal(fs, kDisThre, c.disThre, c.why)
+                          && readInteger(fs, kAverageDiameter, c.averageDiameter, c.why)
+                          && readReal(fs, kInsideRadius, c.insideRadius, c.why)
+                          && readReal(fs, kInsideCircleNum, c.insideCircleNum, c.why)
+                          && picturesFit({&c.alignBaseImage, &c.compareBaseImage, &c.weightMat}, 0, "outer", c.why)
+                          && picturesFit({&c.insideBaseimage, &c.insideCompareBaseImage, &c.insideWeightimage},
+                                         CompareConstants::kInnerSide, "inner", c.why);
+        if (!read)
+            c.failure = ModelFileContents::Failure::Refused;
     } catch (const cv::Exception &e) {
-        qCWarning(hxEngineLog) << "load: malformed model file" << localPath(path) << e.what();
+        c.failure = ModelFileContents::Failure::Malformed;
+        c.why = QString::fromLocal8Bit(e.what());
+    }
+    return c;
+}
+
+bool ImageCompareModel::adoptModelFile(const ModelFileContents &c)
+{
+    const auto guard = locked();
+    switch (c.failure) {
+    case ModelFileContents::Failure::None:
+        break;
+    case ModelFileContents::Failure::CannotOpen:
+        qCWarning(hxEngineLog) << "load: cannot open" << localPath(c.path);
+        return false;
+    case ModelFileContents::Failure::Refused:
+        qCWarning(hxEngineLog) << "load:" << localPath(c.path) << c.why;
+        return false;
+    case ModelFileContents::Failure::Malformed:
+        qCWarning(hxEngineLog) << "load: malformed model file" << localPath(c.path) << c.why.toLocal8Bit().constData();
         return false;
     }
-    alignBaseImage = align;
-    compareBaseImage = compareBase;
-    weightMat = weights;
-    insideBaseimage = insideBase;
-    insideCompareBaseImage = insideCompareBase;
-    insideWeightimage = insideWeights;
-    innerTempl = templ;
-    matchValScale = scale;
-    targetMeanVal = meanVal;
-    targetStddevVal = stddevVal;
-    repeatNum = repeat;
-    name = storedName;
-    trueSampleDisMean = disMean;
-    trueSampleDisStddev = disStddev;
-    trueSampleDisMin = disMin;
-    trueSampleDisMax = disMax;
-    setFalseSampleMinDis(falseMin);
-    disThre = threshold;
-    averageDiameter = diameter;
-    insideRadius = radius;
-    insideCircleNum = circleNum;
-    setFilePath(path);
+    alignBaseImage = c.alignBaseImage;
+    compareBaseImage = c.compareBaseImage;
+    weightMat = c.weightMat;
+    insideBaseimage = c.insideBaseimage;
+    insideCompareBaseImage = c.insideCompareBaseImage;
+    insideWeightimage = c.insideWeightimage;
+    innerTempl = c.innerTempl;
+    matchValScale = c.matchValScale;
+    targetMeanVal = c.targetMeanVal;
+    targetStddevVal = c.targetStddevVal;
+    repeatNum = c.repeatNum;
+    name = c.name;
+    trueSampleDisMean = c.trueSampleDisMean;
+    trueSampleDisStddev = c.trueSampleDisStddev;
+    trueSampleDisMin = c.trueSampleDisMin;
+    trueSampleDisMax = c.trueSampleDisMax;
+    setFalseSampleMinDis(c.falseSampleMinDis);
+    disThre = c.disThre;
+    averageDiameter = c.averageDiameter;
+    insideRadius = c.insideRadius;
+    insideCircleNum = c.insideCircleNum;
+    setFilePath(c.path);
     buildMasks();
     clampInnerCompareBase();
     dropDerivedState();

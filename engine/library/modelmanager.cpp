@@ -1,5 +1,6 @@
 #include "modelmanager.h"
 
+#include "enginepool.h"
 #include "hxapppaths.h"
 #include "hxfileutils.h"
 #include "hxjsonfile.h"
@@ -81,7 +82,7 @@ ModelManager::~ModelManager()
     m_models.clear();
 }
 
-bool ModelManager::initModels()
+bool ModelManager::initModels(EntryLoading loading)
 {
     m_tableUsable = m_db->initTables() && m_db->loadAllModels(m_models);
     if (!m_tableUsable)
@@ -96,8 +97,7 @@ bool ModelManager::initModels()
     if (parseError != QJsonParseError::NoError)
         qCWarning(hxModelLibLog).noquote() << "options file" << optionsFile()
                                            << "does not parse: every model keeps its default options";
-    for (WheelModel *entry : qAsConst(m_models))
-        loadEntryFiles(entry, options);
+    loadEntries(options, loading);
     return m_tableUsable;
 }
 
@@ -111,18 +111,30 @@ void ModelManager::addNoModelEntry()
     m_models.insert(entry->getName(), entry);
 }
 
-void ModelManager::loadEntryFiles(WheelModel *entry, const QJsonObject &options)
+void ModelManager::loadEntries(const QJsonObject &options, EntryLoading loading)
 {
     const ModelFolders folders = ModelFolders::ofAppDir(m_appDir);
-    QString why;
-    if (folders.mayTouch(entry->getName(), &why)) {
-        entry->addTemplates(folders.libraryFolder());
-        entry->loadCompareModel(folders.libraryFolder());
-    } else {
-        qCWarning(hxModelLibLog).noquote() << "model" << entry->getName()
-                                           << "stays in the library, but its folder and files are left alone:" << why;
+    const QList<WheelModel *> entries = m_models.values();
+    std::vector<WheelModel::StoredFiles> files(size_t(entries.size()));
+    const auto read = [&](int i) {
+        if (folders.mayTouch(entries[i]->getName()))
+            files[size_t(i)] = entries[i]->readStoredFiles(folders.libraryFolder());
+    };
+    if (loading == EntryLoading::InParallel)
+        EnginePool::instance().parallelFor(entries.size(), read);
+    for (int i = 0; i < entries.size(); ++i) {
+        WheelModel *entry = entries[i];
+        if (loading == EntryLoading::OneByOne)
+            read(i);
+        QString why;
+        if (folders.mayTouch(entry->getName(), &why))
+            entry->takeStoredFiles(std::move(files[size_t(i)]), folders.libraryFolder());
+        else
+            qCWarning(hxModelLibLog).noquote() << "model" << entry->getName()
+                                               << "stays in the library, but its folder and files are left alone:"
+                                               << why;
+        entry->readJson(options);
     }
-    entry->readJson(options);
 }
 
 WheelModel *ModelManager::getModel(const QString &name) const

@@ -48,6 +48,15 @@ public:
     ModelManager(const ModelManager &) = delete;
     ModelManager &operator=(const ModelManager &) = delete;
 
+    // How initModels reads the entries' files.
+    enum class EntryLoading {
+        // Every entry's template pictures and model file at once on the engine pool; then
+        // each entry takes its files in key order.
+        InParallel,
+        // Each entry reads and takes its files in turn, in key order.
+        OneByOne,
+    };
+
     // Opens the table and loads every row as an entry; adds the entry "NG" (diameter 0,
     // height 0, detect on; no row, no folder) when no row has that name; reads the
     // options file; gives each entry its template pictures and its comparison model
@@ -55,7 +64,9 @@ public:
     // options. An entry whose stored name may not touch its folder keeps its place but
     // gets no pictures or model file (logged). When the table cannot be opened or read,
     // the library holds "NG" alone, refuses every change and returns false (logged).
-    bool initModels();
+    // Both ways of loading give the same library, log lines, trainings and files, all in
+    // key order: reading logs nothing, each entry logs as it takes its files.
+    bool initModels(EntryLoading loading = EntryLoading::InParallel);
 
     // The entry of that name; null when there is none.
     WheelModel *getModel(const QString &name) const;
@@ -148,7 +159,8 @@ private:
     template <typename Edit>
     bool editOptions(Edit edit);
     void addNoModelEntry();
-    void loadEntryFiles(WheelModel *entry, const QJsonObject &options);
+    // Gives every entry its files and options.
+    void loadEntries(const QJsonObject &options, EntryLoading loading);
 
     QMap<QString, WheelModel *> m_models;
     std::unique_ptr<ModelMgrDB> m_db;

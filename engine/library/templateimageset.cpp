@@ -28,33 +28,24 @@ QStringList pictureFilters()
     return filters;
 }
 
-cv::Mat readGrey(const QString &path)
+cv::Mat readGrey(const QString &path, QString &error)
 {
     try {
         return cv::imread(hxAppPaths::toCvPath(path), cv::IMREAD_GRAYSCALE);
     } catch (const cv::Exception &e) {
-        qCWarning(hxModelLibLog).noquote() << "template picture" << path << "cannot be read:" << e.what();
+        error = QString::fromLocal8Bit(e.what());
         return cv::Mat();
     }
 }
 
-std::vector<std::unique_ptr<TemplateItem>> readFolder(const QString &libraryFolder, const QString &model)
+void logSkipped(const TemplateImageSet::Folder &folder)
 {
-    const QString folder = ModelFolders(libraryFolder).modelFolder(model);
-    const QFileInfoList files
-        = QDir(folder).entryInfoList(pictureFilters(), QDir::Files, QDir::Name | QDir::IgnoreCase);
-    std::vector<std::unique_ptr<TemplateItem>> items;
-    for (const QFileInfo &file : files) {
-        const QString path = file.absoluteFilePath();
-        cv::Mat picture = readGrey(path);
-        if (picture.empty()) {
-            qCInfo(hxModelLibLog).noquote() << "skipped" << path << "- not a readable picture";
-            continue;
-        }
-        // imread's result is already the item's own buffer: no further copy.
-        items.push_back(std::make_unique<TemplateItem>(TemplateItem{fileBaseName(path), path, picture}));
+    for (const TemplateImageSet::Folder::Skipped &file : folder.skipped) {
+        if (!file.error.isEmpty())
+            qCWarning(hxModelLibLog).noquote() << "template picture" << file.path
+                                               << "cannot be read:" << file.error;
+        qCInfo(hxModelLibLog).noquote() << "skipped" << file.path << "- not a readable picture";
     }
-    return items;
 }
 
 } // namespace
@@ -63,19 +54,45 @@ TemplateImageSet::TemplateImageSet() = default;
 
 TemplateImageSet::~TemplateImageSet() = default;
 
+TemplateImageSet::Folder TemplateImageSet::readFolder(const QString &libraryFolder, const QString &model)
+{
+    const QString folder = ModelFolders(libraryFolder).modelFolder(model);
+    const QFileInfoList files
+        = QDir(folder).entryInfoList(pictureFilters(), QDir::Files, QDir::Name | QDir::IgnoreCase);
+    Folder read;
+    for (const QFileInfo &file : files) {
+        const QString path = file.absoluteFilePath();
+        QString error;
+        cv::Mat picture = readGrey(path, error);
+        if (picture.empty()) {
+            read.skipped.push_back(Folder::Skipped{path, error});
+            continue;
+        }
+        // imread's result is already the item's own buffer: no further copy.
+        read.items.push_back(std::make_unique<TemplateItem>(TemplateItem{fileBaseName(path), path, picture}));
+    }
+    return read;
+}
+
 void TemplateImageSet::load(const QString &libraryFolder, const QString &model)
 {
-    std::vector<std::unique_ptr<TemplateItem>> loaded = readFolder(libraryFolder, model);
+    append(readFolder(libraryFolder, model));
+}
+
+void TemplateImageSet::append(Folder folder)
+{
+    logSkipped(folder);
     QMutexLocker lock(&m_lock);
-    std::move(loaded.begin(), loaded.end(), std::back_inserter(m_items));
+    std::move(folder.items.begin(), folder.items.end(), std::back_inserter(m_items));
 }
 
 void TemplateImageSet::reload(const QString &libraryFolder, const QString &model)
 {
     // Read first, so that other threads never see the set half reloaded.
-    std::vector<std::unique_ptr<TemplateItem>> loaded = readFolder(libraryFolder, model);
+    Folder folder = readFolder(libraryFolder, model);
+    logSkipped(folder);
     QMutexLocker lock(&m_lock);
-    m_items.swap(loaded);
+    m_items.swap(folder.items);
 }
 
 void TemplateImageSet::add(const cv::Mat &picture, const QString &name, const QString &path)

@@ -31,12 +31,30 @@ public:
     TemplateImageSet(const TemplateImageSet &) = delete;
     TemplateImageSet &operator=(const TemplateImageSet &) = delete;
 
+    // The pictures of a model's folder as read, apart from any set.
+    struct Folder
+    {
+        // A file that does not read as a picture: the reader's error, empty when it raised none.
+        struct Skipped
+        {
+            QString path;
+            QString error;
+        };
+        std::vector<std::unique_ptr<TemplateItem>> items;
+        std::vector<Skipped> skipped;
+    };
+
     // Appends the pictures of the folder libraryFolder/template/model: files only,
     // "*.bmp", "*.jpg" and "*.png", sorted by name without regard to case. Files that
-    // do not read as pictures are skipped; a missing folder adds nothing.
+    // do not read as pictures are skipped (logged); a missing folder adds nothing.
     void load(const QString &libraryFolder, const QString &model);
     // Drops every item, then load().
     void reload(const QString &libraryFolder, const QString &model);
+    // load in two steps, so that many folders can be read at once: readFolder reads
+    // as load does, changing and logging nothing (any thread); append takes the
+    // pictures and logs the skipped files as load does.
+    static Folder readFolder(const QString &libraryFolder, const QString &model);
+    void append(Folder folder);
     // Appends a deep copy of the picture under name and path; an empty picture is ignored.
     // Nothing is written to disk.
     void add(const cv::Mat &picture, const QString &name, const QString &path);

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <typeinfo>
+
 namespace {
 
 // Option defaults for keys missing from a model's object.
@@ -183,6 +185,42 @@ bool WheelModel::reloadTemplates(const QString &root)
 
 bool WheelModel::loadCompareModel(const QString &root)
 {
+    return takeModelFile(readModelFile(root), root);
+}
+
+WheelModel::StoredFiles WheelModel::readStoredFiles(const QString &root) const
+{
+    StoredFiles files;
+    files.pictures = TemplateImageSet::readFolder(root, name);
+    files.modelFile = readModelFile(root);
+    return files;
+}
+
+bool WheelModel::takeStoredFiles(StoredFiles files, const QString &root)
+{
+    if (!templates)
+        templates = std::make_unique<TemplateImageSet>();
+    templates->append(std::move(files.pictures));
+    return takeModelFile(files.modelFile, root);
+}
+
+WheelModel::StoredFiles::ModelFile WheelModel::readModelFile(const QString &root) const
+{
+    StoredFiles::ModelFile read;
+    const ModelFolders folders(root);
+    if (!folders.mayTouch(name))
+        return read;
+    const QString file = folders.modelFile(name);
+    read.exists = QFileInfo::exists(file);
+    read.folderExists = QFileInfo(folders.modelFolder(name)).isDir();
+    // A model of another kind may load otherwise: it loads its file itself.
+    if (read.exists && compareModel && typeid(*compareModel) == typeid(ImageCompareModel))
+        read.contents = static_cast<const ImageCompareModel &>(*compareModel).readModelFile(hxAppPaths::toCvPath(file));
+    return read;
+}
+
+bool WheelModel::takeModelFile(const StoredFiles::ModelFile &read, const QString &root)
+{
     if (!compareModel)
         compareModel = std::make_unique<ImageCompareModel>();
     const ModelFolders folders(root);
@@ -192,12 +230,15 @@ bool WheelModel::loadCompareModel(const QString &root)
         return false;
     }
     const QString file = folders.modelFile(name);
-    if (QFileInfo::exists(file)) {
-        if (compareModel->load(hxAppPaths::toCvPath(file)))
+    if (read.exists) {
+        auto *engineKind = dynamic_cast<ImageCompareModel *>(compareModel.get());
+        const bool loaded = read.contents && engineKind ? engineKind->adoptModelFile(*read.contents)
+                                                        : compareModel->load(hxAppPaths::toCvPath(file));
+        if (loaded)
             return true;
         setAside(file, name);
         makeFresh(*compareModel, name);
-    } else if (!QFileInfo(folders.modelFolder(name)).isDir()) {
+    } else if (!read.folderExists) {
         qCDebug(hxModelLibLog).noquote() << "model" << name << "has no folder: no model file";
         return false;
     }

@@ -1,14 +1,16 @@
 #pragma once
 
 #include "iwheelmodel.h"
+#include "modelfilecontents.h"
+#include "templateimageset.h"
 
 #include <QJsonObject>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class ICompareModel;
-class TemplateImageSet;
 
 // One hub model of the library: its table values, its options of the options file, its
 // detection count, its template pictures and its comparison model (both owned).
@@ -61,6 +63,28 @@ public:
     // Meant for the library's start-up: training replaces the comparison model's state
     // inside the same object, so holders of its address keep a valid one.
     bool loadCompareModel(const QString &root) override;
+    // What start-up reads of the entry's files apart from the entry: its template
+    // pictures and its model file.
+    struct StoredFiles
+    {
+        // What loadCompareModel finds of the model file.
+        struct ModelFile
+        {
+            bool exists = false;
+            bool folderExists = false;
+            // The file as read, when the comparison model is of the engine's own kind.
+            std::optional<ModelFileContents> contents;
+        };
+        TemplateImageSet::Folder pictures;
+        ModelFile modelFile;
+    };
+    // addTemplates and then loadCompareModel in two steps, so that many entries can
+    // read at once: readStoredFiles reads the files, changing and logging nothing
+    // (any thread; nothing for a name that may not touch its folder); takeStoredFiles
+    // then does both with the files as they were read: the same pictures, state,
+    // log lines, training and saving.
+    StoredFiles readStoredFiles(const QString &root) const;
+    bool takeStoredFiles(StoredFiles files, const QString &root);
     int modelState() const override;
     int templateCount() const override;
     bool isAddTrain() const override;
@@ -80,6 +104,9 @@ public:
     void setStoredRotate(int spokes);
 
 private:
+    StoredFiles::ModelFile readModelFile(const QString &root) const;
+    bool takeModelFile(const StoredFiles::ModelFile &read, const QString &root);
+
     QString name;
     double height = 0.0;
     double diameter = 0.0;

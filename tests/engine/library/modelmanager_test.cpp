@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <atomic>
@@ -127,6 +129,118 @@ TEST_F(ModelManagerTest, AModelWithoutModelFileIsTrainedAtStartAndLoadedAtTheNex
     EXPECT_EQ(appDir.readFile(modelFileOf(QStringLiteral("A"))), written);
     EXPECT_EQ(modifiedAt(appDir, modelFileOf(QStringLiteral("A"))), writtenAt);
     EXPECT_EQ(library->getModel(QStringLiteral("A"))->templateCount(), 3);
+}
+
+// Everything an entry holds after a start: its values, its pictures and its comparison model's
+// state (its saved bytes and masks), with the application directory written as "<app>".
+QStringList entryPrint(const WheelModel &entry, const QString &appPath)
+{
+    const auto local = [&](QString text) { return text.replace(appPath, QStringLiteral("<app>")); };
+    QStringList print{entry.getName(),
+                      QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                          .arg(entry.getDiameter())
+                          .arg(entry.getHeight())
+                          .arg(entry.getChannel())
+                          .arg(entry.isDetect())
+                          .arg(entry.isAddTrain())
+                          .arg(entry.getRotate())
+                          .arg(entry.modelState()),
+                      entry.getPicPath()};
+    for (const TemplateItem &item : entry.getTemplateSet()->items())
+        print << item.name + QLatin1Char(' ') + local(item.path) + QLatin1Char(' ')
+                     + QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(item.image.data),
+                                                           int(item.image.total() * item.image.elemSize())),
+                                                QCryptographicHash::Sha1)
+                           .toHex();
+    auto *model = dynamic_cast<ImageCompareModel *>(entry.getCompareModel());
+    if (!model)
+        return print << QStringLiteral("no comparison model of the engine's kind");
+    print << local(QString::fromStdString(model->getFilePath()));
+    for (const cv::Mat &mask : {model->getMaskImage(), model->getMaskWeight(), model->getInsideMaskImage(),
+                                model->getInsideMaskWeight()})
+        print << QCryptographicHash::hash(QByteArray(reinterpret_cast<const char *>(mask.data),
+                                                     int(mask.total() * mask.elemSize())),
+                                          QCryptographicHash::Sha1)
+                     .toHex();
+    QTemporaryDir saved;
+    const QString file = saved.filePath(QStringLiteral("model.yml"));
+    EXPECT_TRUE(model->save(hxAppPaths::toCvPath(file)));
+    QFile bytes(file);
+    print << (bytes.open(QIODevice::ReadOnly) ? QString::fromLatin1(bytes.readAll().toBase64()) : QString());
+    return print;
+}
+
+// A library whose entries meet every case of a start: a trained model file, a damaged one, a
+// missing one (trained at the start), a picture that does not read, a name that may not touch
+// its folder, the built-in "NG" and options for some.
+void layOutStartingLibrary(const TempAppDir &dir, const QByteArray &trainedModelFile)
+{
+    for (const QString &name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")}) {
+        addRow(dir, row(name, 400, 150, 5));
+        addPictures(dir, name, 2, 5);
+    }
+    addRow(dir, row(QStringLiteral("a/b")));
+    dir.writeFile(modelFileOf(QStringLiteral("A")), trainedModelFile);
+    dir.writeFile(modelFileOf(QStringLiteral("B")), trainedModelFile.left(trainedModelFile.size() / 2));
+    dir.writeFile(modelFileOf(QStringLiteral("C")), trainedModelFile);
+    dir.writeFile(folderOf(QStringLiteral("C")) + QStringLiteral("/C_9.png"), "not a picture");
+    dir.writeFile(QStringLiteral("user/model.json"),
+                  QJsonDocument(QJsonObject{{QStringLiteral("A"), QJsonObject{{QStringLiteral("detect"), true}}},
+                                            {QStringLiteral("D"), QJsonObject{{QStringLiteral("channel"), 2}}}})
+                      .toJson());
+}
+
+TEST_F(ModelManagerTest, EntriesReadInParallelAreTheEntriesReadOneByOne)
+{
+    ImageCompareModel trained;
+    trained.train({hubPicture(5, 11), hubPicture(5, 12)});
+    const QString trainedFile = appDir.filePath(QStringLiteral("trained.yml"));
+    ASSERT_TRUE(trained.save(hxAppPaths::toCvPath(trainedFile)));
+    const QByteArray trainedBytes = appDir.readFile(QStringLiteral("trained.yml"));
+    QFile::remove(trainedFile);
+    const TempAppDir oneByOneDir;
+    oneByOneDir.makeDir(QStringLiteral("user"));
+    layOutStartingLibrary(oneByOneDir, trainedBytes);
+    layOutStartingLibrary(appDir, trainedBytes);
+
+    const auto startWith = [](const TempAppDir &dir, ModelManager::EntryLoading loading, QStringList &lines) {
+        const ModelLibLogCapture log;
+        auto library = std::make_unique<ModelManager>(dir.path());
+        EXPECT_TRUE(library->initModels(loading));
+        for (const QString &line : log.messages())
+            lines << QString(line).replace(dir.path(), QStringLiteral("<app>"));
+        return library;
+    };
+    QStringList oneByOneLog;
+    QStringList parallelLog;
+    const auto oneByOne = startWith(oneByOneDir, ModelManager::EntryLoading::OneByOne, oneByOneLog);
+    const auto parallel = startWith(appDir, ModelManager::EntryLoading::InParallel, parallelLog);
+
+    EXPECT_EQ(parallelLog, oneByOneLog);
+    // Each entry's lines in key order: B set aside and trained, C's unreadable picture, D
+    // trained, a/b left alone.
+    const QStringList expectedOrder{QStringLiteral("model B : its model file does not load"),
+                                    QStringLiteral("model B : training from 2"), QStringLiteral("C_9.png"),
+                                    QStringLiteral("model D : training from 2"), QStringLiteral("model a/b stays")};
+    int at = 0;
+    for (const QString &fragment : expectedOrder) {
+        while (at < parallelLog.size() && !parallelLog[at].contains(fragment))
+            ++at;
+        EXPECT_LT(at, parallelLog.size()) << fragment.toStdString() << " after the lines before it, in\n"
+                                          << parallelLog.join(QLatin1Char('\n')).toStdString();
+    }
+    ASSERT_EQ(parallel->modelNames(), oneByOne->modelNames());
+    EXPECT_EQ(parallel->modelNames(), (QStringList{"A", "B", "C", "D", "NG", "a/b"}));
+    for (const QString &name : parallel->modelNames()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(entryPrint(*parallel->getModel(name), appDir.path()),
+                  entryPrint(*oneByOne->getModel(name), oneByOneDir.path()));
+    }
+    EXPECT_EQ(treeSnapshot(appDir.path(), {QStringLiteral("pattern/modelTemplate.db")}),
+              treeSnapshot(oneByOneDir.path(), {QStringLiteral("pattern/modelTemplate.db")}))
+        << "the same files set aside, trained and saved";
+    EXPECT_FALSE(parallel->getModel(QStringLiteral("B"))->getCompareModel()->getBaseImage().empty());
+    EXPECT_EQ(parallel->getModel(QStringLiteral("C"))->templateCount(), 2);
 }
 
 TEST_F(ModelManagerTest, ARowNamedNGTakesThePlaceOfTheBuiltInEntry)
