@@ -118,30 +118,8 @@ void BatchedComparison::formGroups()
 
 void BatchedComparison::prepareGroups()
 {
-    for (const auto &group : m_groups) {
-        try {
-            group->frame = group->state->prepare(m_grey, m_request.checkSize);
-        } catch (const cv::Exception &e) {
-            qCWarning(hxEngineLog) << "compare: rejected after an OpenCV error:" << e.what();
-            group->course = FrameGroup::Course::Rejected;
-            continue;
-        }
-        if (!group->frame.usable()) {
-            group->course = FrameGroup::Course::Rejected;
-            continue;
-        }
-        group->pyramid.setImage(group->frame.outerSearch);
-        group->pyramid.setLevelCount(kSearchLevels);
-        group->pyramid.build();
-        bool fits = group->rings->outerLevels.size() == static_cast<size_t>(kSearchLevels)
-                    && group->frame.innerSearch.size() == group->rings->inner.layout->size();
-        for (int level = 0; fits && level < kSearchLevels; ++level) {
-            const cv::Mat picture = group->pyramid.levelAt(level);
-            fits = picture.type() == CV_32FC1
-                   && picture.size() == group->rings->outerLevels[static_cast<size_t>(level)].layout->size();
-        }
-        group->course = fits ? FrameGroup::Course::Searched : FrameGroup::Course::Plain;
-    }
+    for (const auto &group : m_groups)
+        group->prepare(m_grey, m_request.checkSize);
 }
 
 void BatchedComparison::finish(const BatchEntry &entry)

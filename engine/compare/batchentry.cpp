@@ -1,5 +1,34 @@
 #include "batchentry.h"
 
+#include "hxenginelog.h"
+
+void FrameGroup::prepare(const cv::Mat &grey, bool checkSize)
+{
+    using CompareConstants::kSearchLevels;
+    try {
+        frame = state->prepare(grey, checkSize);
+    } catch (const cv::Exception &e) {
+        qCWarning(hxEngineLog) << "compare: rejected after an OpenCV error:" << e.what();
+        course = Course::Rejected;
+        return;
+    }
+    if (!frame.usable()) {
+        course = Course::Rejected;
+        return;
+    }
+    pyramid.setImage(frame.outerSearch);
+    pyramid.setLevelCount(kSearchLevels);
+    pyramid.build();
+    bool fits = rings->outerLevels.size() == static_cast<size_t>(kSearchLevels)
+                && frame.innerSearch.size() == rings->inner.layout->size();
+    for (int level = 0; fits && level < kSearchLevels; ++level) {
+        const cv::Mat picture = pyramid.levelAt(level);
+        fits = picture.type() == CV_32FC1
+               && picture.size() == rings->outerLevels[static_cast<size_t>(level)].layout->size();
+    }
+    course = fits ? Course::Searched : Course::Plain;
+}
+
 void BatchEntry::beginOuterLevel(const cv::Mat &picture)
 {
     const std::vector<AngleInterval> intervals = outer.intervals();

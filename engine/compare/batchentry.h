@@ -30,6 +30,13 @@ struct FrameGroup
     Course course = Course::Plain;
 
     bool searched() const { return course == Course::Searched; }
+
+    // Prepares the grey picture (CV_8UC1) as the first member's comparison does,
+    // builds its pyramid and sets the course: Rejected when the preparation
+    // rejects the picture or raises an error (logged as the comparison logs it),
+    // Plain when a picture does not fit its ring, else Searched. `rings` and
+    // `state` must be set.
+    void prepare(const cv::Mat &grey, bool checkSize);
 };
 
 // One model of a batched recognition and its two rotation searches.

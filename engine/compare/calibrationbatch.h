@@ -6,23 +6,25 @@
 #include <opencv2/core.hpp>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct ComparisonState;
 struct RingSearchData;
 
 // The pictures of one calibration pass measured against, or turned to, one state of one
-// comparison model, in parallel on the engine pool. They go the way of batched recognition: the
-// same preparation, the turns of the ring kernel (a TurnPlan per search level, shared by every
-// picture of a round) and the same finish, so each result is bit for bit what the model's plain
-// comparison or search gives that picture. A few dozen pictures are held at a time, so memory
-// stays bounded however long the list. Reads the state and the rings only: no lock.
+// comparison model, in parallel on the engine pool. They go the way of batched recognition, each
+// picture a frame group of its own with one entry of the model: the same preparation, the turns of
+// the ring kernel (the coarse-to-fine searches as the model pipelines of batched recognition, the
+// exhaustive ones in one TurnPlan) and the same finish, so each result is bit for bit what the
+// model's plain comparison or search gives that picture. A few dozen pictures are held at a time,
+// so memory stays bounded however long the list. Reads the state and the rings only: no lock.
 class CalibrationBatch
 {
 public:
     // state and rings: one state of a model and the rings built for it (ImageCompareModel::Snapshot);
-    // both must outlive the batch.
-    CalibrationBatch(const ComparisonState &state, const RingSearchData &rings);
+    // the state must outlive the batch.
+    CalibrationBatch(const ComparisonState &state, std::shared_ptr<const RingSearchData> rings);
 
     // What the plain comparison measures of one picture, before the threshold and the cache.
     struct Measure
@@ -48,5 +50,5 @@ public:
 
 private:
     const ComparisonState &m_state;
-    const RingSearchData &m_rings;
+    std::shared_ptr<const RingSearchData> m_rings;
 };

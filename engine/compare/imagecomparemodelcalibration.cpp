@@ -211,7 +211,7 @@ std::vector<ImageCompareModel::ForeignAttenuation> ImageCompareModel::attenuatio
             if (!attenuations[k].decided)
                 searched[k] = normalised[k];
         }
-        turned = CalibrationBatch(state, *rings).turnEach(searched, attenuate);
+        turned = CalibrationBatch(state, rings).turnEach(searched, attenuate);
     }
     // What the ring kernel cannot turn goes the plain way.
     for (size_t k = 0; k < count; ++k) {
@@ -337,7 +337,7 @@ std::vector<double> ImageCompareModel::compareEachOnPool(const std::vector<cv::M
         }
     }
     const std::vector<CalibrationBatch::Measure> measures =
-        rings ? CalibrationBatch(state, *rings).measureEach(greys, request) : std::vector<CalibrationBatch::Measure>();
+        rings ? CalibrationBatch(state, rings).measureEach(greys, request) : std::vector<CalibrationBatch::Measure>();
     std::vector<double> distances(pictures.size(), DBL_MAX);
     size_t next = 0;
     for (size_t k = 0; k < pictures.size(); ++k) {
