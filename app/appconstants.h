@@ -23,6 +23,9 @@ constexpr int kDetectLogLimit = 100000;
 // The exposure file, relative to the application directory.
 constexpr char kExposureFile[] = "config/exposure.json";
 
+// How many levels of folders below a language's folder are read for its translations.
+constexpr int kLanguageFolderDepth = 4;
+
 // The message server's port when the setting tcpServerPort is no port (outside 1..65535).
 constexpr int kDefaultServerPort = 10100;
 

@@ -109,6 +109,10 @@ hxMainWin::hxMainWin(QWidget *parent)
     const QString appDir = hxAppPaths::appDir();
     // Loads the model library and the settings file: settings read before this hold their defaults.
     m_wheelCtrl = std::make_unique<WheelCtrl>(appDir);
+    if (!m_wheelCtrl->startupFailure().isEmpty()) {
+        failStartup(m_wheelCtrl->startupFailure());
+        return;
+    }
     initPages();
     updateModelCount();
 
@@ -170,6 +174,12 @@ hxMainWin::~hxMainWin()
     // Last, the core-control instance and the modules' files: what the pages kept of them is gone.
     m_moduleSteps.reset();
     m_coreCtrl = nullptr;
+}
+
+void hxMainWin::failStartup(const QString &text)
+{
+    startupDialogs().showMessage(this, IOperatorDialogs::MessageKind::Critical, tr("提示"), text);
+    startupProcessEnd().endProcess(text);
 }
 
 void hxMainWin::switchLanguage(const QString &language)
@@ -244,6 +254,13 @@ void hxMainWin::initPages()
 {
     m_workMgrCtrl = std::make_unique<QWorkMgrCtrl>(m_wheelCtrl.get());
     m_workMgrCtrl->loadWorkOrders();
+    // Every hub comes out NG while the work order is lost: the operator learns it once the
+    // station runs, without holding up its start.
+    const QString workOrderNotice = m_workMgrCtrl->damageNotice();
+    if (!workOrderNotice.isEmpty())
+        QTimer::singleShot(0, this, [this, workOrderNotice] {
+            startupDialogs().showMessage(this, IOperatorDialogs::MessageKind::Warning, tr("提示"), workOrderNotice);
+        });
     m_workMgrUI = std::make_unique<QWorkMgrUI>(m_workMgrCtrl.get(), m_wheelCtrl.get());
     m_workMgrUI->init();
     connect(m_workMgrUI.get(), SIGNAL(sgUpdatedefect()), this, SLOT(onUpdateDefect()));

@@ -190,6 +190,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A start-up the station cannot go on from: the critical box with `text`, then the end of
+    // the process with a critical line of it (the process-end seam does not return).
+    void failStartup(const QString &text);
     // Start-up steps, in the order the constructor runs them.
     void switchLanguage(const QString &language);
     void initAboutWidget();

@@ -1,5 +1,6 @@
 #include "hxtranslators.h"
 
+#include "appconstants.h"
 #include "hxapplog.h"
 #include "hxapppaths.h"
 
@@ -27,16 +28,28 @@ void hxTranslators::switchLanguage(const QString &languageRoot, const QString &l
 
 void hxTranslators::loadTranslators(const QString &folder)
 {
+    loadTranslatorsBelow(folder, 0);
+}
+
+void hxTranslators::loadTranslatorsBelow(const QString &folder, int depth)
+{
     const QDir dir(folder);
     if (!dir.exists())
         return;
     const QFileInfoList entries =
         dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name | QDir::DirsFirst);
     for (const QFileInfo &entry : entries) {
-        if (entry.isDir())
-            loadTranslators(entry.filePath());
-        else
+        if (!entry.isDir()) {
             loadTranslator(entry.filePath());
+        } else if (entry.isSymLink()) {
+            // A link may lead back into the folder itself: followed, the listing never ends.
+            qCWarning(hxAppLog).noquote() << "the language folder's link" << entry.filePath() << "is not followed";
+        } else if (depth >= App::kLanguageFolderDepth) {
+            qCWarning(hxAppLog).noquote() << "the language folder" << entry.filePath() << "lies deeper than"
+                                          << App::kLanguageFolderDepth << "levels and is not read";
+        } else {
+            loadTranslatorsBelow(entry.filePath(), depth + 1);
+        }
     }
 }
 

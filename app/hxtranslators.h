@@ -28,7 +28,9 @@ public:
     void switchLanguage(const QString &languageRoot, const QString &language);
     // Installs the translation files under `folder`: its entries sorted by name with
     // folders first, each folder descended into before the next entry, every file offered
-    // whatever its suffix. Nothing when the folder does not exist.
+    // whatever its suffix. Links to folders are not followed, and folders deeper than
+    // App::kLanguageFolderDepth levels below `folder` are not read (both logged). Nothing when
+    // the folder does not exist.
     void loadTranslators(const QString &folder);
     // Installs the translation file `file`; an empty path, or a file that is no
     // translation, installs nothing.
@@ -40,5 +42,8 @@ public:
     QStringList installedFiles() const;
 
 private:
+    // loadTranslators for a folder `depth` levels below the one asked for.
+    void loadTranslatorsBelow(const QString &folder, int depth);
+
     std::vector<std::unique_ptr<QTranslator>> m_translators;
 };

@@ -1,5 +1,6 @@
 #include "wheelctrl.h"
 
+#include "appconstants.h"
 #include "detectdatadb.h"
 #include "hxapplog.h"
 #include "hxapppaths.h"
@@ -25,11 +26,16 @@ WheelCtrl::WheelCtrl(const QString &appDir)
 
     m_modelManager = std::make_unique<ModelManager>(appDir);
     m_modelManager->initModels();
-    hxGlobalConfig::instance()->readConfig(appDir);
+    QString settingsDamage;
+    // Defaults in place of a damaged file would put the line on a port nobody configured.
+    if (!hxGlobalConfig::instance()->readConfig(appDir, &settingsDamage))
+        m_startupFailure = tr("设置文件已损坏，不能以默认设置启动：%1").arg(settingsDamage);
 
     m_detectDB = std::make_unique<DetectDataDB>(hxAppPaths::join(appDir, QLatin1String(ResultDb::kFileName)),
                                                 QLatin1String(ResultDb::kDriver));
     m_detectDB->initDB();
+    if (!m_startupFailure.isEmpty())
+        addLog(m_startupFailure, App::kSystemLog);
 
     m_saveThread = new QThread(this);
     m_saver = new QSaveResult;
@@ -59,6 +65,11 @@ WheelCtrl::~WheelCtrl()
     m_pending.clear();
     m_modelManager.reset();
     m_detectDB.reset();
+}
+
+QString WheelCtrl::startupFailure() const
+{
+    return m_startupFailure;
 }
 
 QString WheelCtrl::appDir()

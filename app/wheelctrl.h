@@ -22,11 +22,16 @@ public:
     // Makes "user" in appDir, loads the model library (training a model whose model file is
     // missing), reads the settings file, opens the result database "wheelhubkz.db" and
     // starts the saving thread. Failures are logged by the parts; the controller still works
-    // with what opened.
+    // with what opened. A damaged settings file (kept as a copy) is also written as a system
+    // log row and makes startupFailure() say so.
     explicit WheelCtrl(const QString &appDir);
     // Lets the saving thread store every record already handed to it, stops it, then
     // deletes the model library and the result database.
     ~WheelCtrl() override;
+
+    // Why the station must not go on with what the constructor found (the operator's text,
+    // naming the file and the reason); empty when it may.
+    QString startupFailure() const;
 
     QString appDir() override;
     ModelManager *modelManager() override;
@@ -60,6 +65,7 @@ private:
     QSaveResult *m_saver = nullptr;  // lives on the saving thread, goes when it finishes
     QString m_userName;
     int m_userLevel = 0;
+    QString m_startupFailure;
     // Records emitted and not yet handed back: deleted here when the controller goes first.
     QSet<Result2Ui *> m_pending;
 };

@@ -4,9 +4,10 @@
 #include "hxcorelog.h"
 #include "hxjsonfile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QMap>
@@ -23,7 +24,8 @@ using Config = hxGlobalConfig;
 
 const char kSettingsFile[] = "user/selfdefine.json";
 const char kStandParamFile[] = "user/standparam.ini";
-const char kBadCopySuffix[] = ".bad";
+// Copies of a damaged settings file: "selfdefine.json.bad-yyyyMMddhhmmss".
+const char kDamagedCopyPattern[] = ".bad-*";
 
 // One recognised key of selfdefine.json. read() gets QJsonValue::Undefined for a
 // missing key and returns false when a present value has the wrong type (the key's
@@ -302,32 +304,47 @@ bool isUsableSection(const QJsonValue &value)
     return value.isObject() && !value.toObject().isEmpty();
 }
 
-// A text settings file that does not hold a JSON object would be lost by the next
-// save: keep a copy beside it first. False when a copy was needed and failed.
-bool keepUnparsableCopy(const QString &path)
+// Keeps a copy of the damaged settings file beside it, unless one with the same bytes is kept
+// already (a station restarted on the same file would otherwise add a copy at every start).
+// False when a copy was needed and could not be made; *copy names the copy.
+bool keepDamagedCopy(const QString &path, QString *copy)
 {
+    *copy = damagedFileAsideName(path);
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = file.readAll();
-    file.close();
-    if (text.trimmed().isEmpty())
-        return true;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
-    if (error.error == QJsonParseError::NoError && document.isObject())
-        return true;
-
-    const QString copy = path + QLatin1String(kBadCopySuffix);
-    QFile::remove(copy);
-    if (!QFile::copy(path, copy)) {
-        qCWarning(hxCoreLog).noquote() << "hxGlobalConfig: cannot keep a copy of the unreadable settings file"
-                                       << path << "as" << copy;
+    if (!file.open(QIODevice::ReadOnly))
         return false;
+    const QByteArray damaged = file.readAll();
+    file.close();
+    const QFileInfo info(path);
+    const QDir folder = info.absoluteDir();
+    for (const QFileInfo &kept : folder.entryInfoList({info.fileName() + QLatin1String(kDamagedCopyPattern)},
+                                                      QDir::Files, QDir::Name | QDir::Reversed)) {
+        QFile candidate(kept.filePath());
+        if (candidate.size() == damaged.size() && candidate.open(QIODevice::ReadOnly)
+            && candidate.readAll() == damaged) {
+            *copy = kept.filePath();
+            return true;
+        }
     }
-    qCWarning(hxCoreLog).noquote() << "hxGlobalConfig: settings file" << path << "is not a JSON object"
-                                   << "(" << error.errorString() << "); kept a copy as" << copy;
-    return true;
+    return QFile::copy(path, *copy);
+}
+
+enum class SettingsFile { Sound, DamagedAndKept, DamagedNotKept };
+
+// A settings file that does not hold a JSON object is reported and kept as a copy, so
+// neither the defaults read in its place nor a save can lose it. For a damaged file the
+// reason, naming the copy, goes to *error.
+SettingsFile checkSettingsFile(const QString &path, QString *error)
+{
+    QString why;
+    if (!isDamagedJsonFile(path, &why))
+        return SettingsFile::Sound;
+    QString copy;
+    const bool kept = keepDamagedCopy(path, &copy);
+    *error = kept ? QStringLiteral("%1 is damaged (%2); a copy is kept as %3").arg(path, why, copy)
+                  : QStringLiteral("%1 is damaged (%2); no copy could be kept as %3").arg(path, why, copy);
+    qCWarning(hxCoreLog).noquote() << "hxGlobalConfig:" << *error;
+    return kept ? SettingsFile::DamagedAndKept : SettingsFile::DamagedNotKept;
 }
 
 } // namespace
@@ -358,9 +375,13 @@ QString hxGlobalConfig::standParamFilePath()
     return hxAppPaths::path(QLatin1String(kStandParamFile));
 }
 
-void hxGlobalConfig::readConfig(const QString &dir)
+bool hxGlobalConfig::readConfig(const QString &dir, QString *error)
 {
     appDir = dir;
+    QString damage;
+    const bool sound = checkSettingsFile(settingsFilePath(), &damage) == SettingsFile::Sound;
+    if (error)
+        *error = damage;
     const QJsonObject root = readJsonFile(settingsFilePath());
     for (const SettingKey &entry : settingKeys()) {
         QJsonValue value;
@@ -382,6 +403,7 @@ void hxGlobalConfig::readConfig(const QString &dir)
                 << QStringLiteral("Bad value in '%1'. Expected: %2").arg(name, entry.expected);
         }
     }
+    return sound;
 }
 
 bool hxGlobalConfig::saveDetectConfig()
@@ -408,7 +430,9 @@ bool hxGlobalConfig::savePlcConfig()
 bool hxGlobalConfig::saveSections(const char *saver, const QStringList &sections, bool topLevelKeys)
 {
     const QString path = settingsFilePath();
-    if (!keepUnparsableCopy(path))
+    // A file damaged since it was read is kept before the save replaces it.
+    QString damage;
+    if (checkSettingsFile(path, &damage) == SettingsFile::DamagedNotKept)
         return false;
 
     QJsonObject root = readJsonFile(path);

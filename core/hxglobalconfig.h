@@ -66,12 +66,16 @@ public:
     // Stores k and b in memory; nothing is saved.
     virtual void setDia2Th(float k, float b);
 
-    // Stores dir in appDir and loads selfdefine.json into the fields. A missing or broken
-    // file gives the defaults; nothing is reported.
-    void readConfig(const QString &dir);
+    // Stores dir in appDir and loads selfdefine.json into the fields; a missing or empty file
+    // gives the defaults. A file that holds something other than a JSON object gives the
+    // defaults too, stays as it is and is kept as a copy "selfdefine.json.bad-yyyyMMddhhmmss"
+    // (once per damaged content): false then, logged, with the reason (naming the file and the
+    // copy) in `error`. The station must not run on those defaults.
+    bool readConfig(const QString &dir, QString *error = nullptr);
 
     // Each saver re-reads selfdefine.json, replaces the sections (and top-level keys) it owns
-    // with the fields and writes the whole file. False, with a log line, when it cannot be written.
+    // with the fields and writes the whole file; a file damaged meanwhile is kept as a copy
+    // first. False, with a log line, when it cannot be written or the copy cannot be made.
     bool saveDetectConfig();
     bool saveSystemConfig();
     bool savePlcConfig();

@@ -1,5 +1,6 @@
 #include "hxjsonfile.h"
 
+#include "hxclock.h"
 #include "hxcorelog.h"
 
 #include <QFile>
@@ -31,6 +32,10 @@ void warnShadowed(const QString &path, const QString &shadow)
     qCWarning(hxCoreLog).noquote() << "readJsonFile:" << shadow << "shadows" << path
                                    << "- changes saved to" << path << "take effect only once it is removed";
 }
+
+// Names the damaged file kept aside: the file's name, this mark and the time.
+const char kDamagedFileMark[] = ".bad-";
+const char kDamagedFileTimeFormat[] = "yyyyMMddhhmmss";
 
 QString binaryJsonPath(const QString &path)
 {
@@ -96,4 +101,31 @@ std::optional<int> wholeNumber(const QJsonValue &value)
     if (number != std::floor(number) || number < INT_MIN || number > INT_MAX)
         return std::nullopt;
     return static_cast<int>(number);
+}
+
+bool isDamagedJsonFile(const QString &path, QString *reason)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    const QByteArray text = file.readAll();
+    if (text.trimmed().isEmpty())
+        return false;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error == QJsonParseError::NoError && document.isObject())
+        return false;
+    if (reason) {
+        if (error.error != QJsonParseError::NoError)
+            *reason = QStringLiteral("not JSON: %1 at offset %2").arg(error.errorString()).arg(error.offset);
+        else
+            *reason = document.isArray() ? QStringLiteral("a JSON array, not an object")
+                                         : QStringLiteral("a single JSON value, not an object");
+    }
+    return true;
+}
+
+QString damagedFileAsideName(const QString &path)
+{
+    return path + QLatin1String(kDamagedFileMark) + hxClock::now().toString(QLatin1String(kDamagedFileTimeFormat));
 }

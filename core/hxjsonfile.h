@@ -32,3 +32,14 @@ bool writeJsonFile(const QString &path, const QJsonObject &object);
 // The value as an int when it is a JSON number without a fraction inside the int range;
 // nothing for any other value.
 std::optional<int> wholeNumber(const QJsonValue &value);
+
+// Whether the text file P holds something that is not a JSON object: text that does not
+// parse, or a document whose top level is an array or a single value. A missing file, one
+// that cannot be opened and one that holds nothing but white space are not damaged: they
+// read as empty. The reason, when given, receives why ("not JSON: ... at offset N",
+// "a JSON array, not an object").
+bool isDamagedJsonFile(const QString &path, QString *reason = nullptr);
+
+// The name a damaged file P is kept under beside itself: "P.bad-yyyyMMddhhmmss", the station
+// clock's time now.
+QString damagedFileAsideName(const QString &path);

@@ -9,7 +9,11 @@ namespace LanguageSetting {
 
 // The absolute path of plendrist.ini.
 QString filePath();
-// The stored language; "Chinese" when the file or the key is missing.
+// Whether `name` may name a language folder: one path component, neither "." nor "..",
+// without '/' or '\\', not empty.
+bool isLanguageName(const QString &name);
+// The stored language; "Chinese" when the file or the key is missing, and (with a warning)
+// when the stored text is no language name.
 QString read();
 // Stores `language`; false when the file cannot be written. `settingsFile`, when given,
 // receives the name of the file as the settings object reported it. Logs nothing: the

@@ -8,16 +8,13 @@
 #include "hxjsonfile.h"
 #include "iwheelctrl.h"
 
+#include <QFile>
 #include <QJsonArray>
-#include <QJsonParseError>
 #include <QJsonValue>
 
 namespace {
 
 using namespace hxSettings;
-
-// Marks that readTextJsonFile could not open the file: it leaves the parse error alone then.
-constexpr int kFileNotOpened = -1;
 
 QJsonArray toJsonArray(const QStringList &names)
 {
@@ -189,17 +186,16 @@ QStringList QWorkMgrCtrl::currentModels() const
 
 bool QWorkMgrCtrl::readJsonFile(const QString &path, QJsonObject &out)
 {
-    int parseError = kFileNotOpened;
-    const QJsonObject object = readTextJsonFile(path, &parseError);
-    if (parseError == kFileNotOpened) {
+    if (!QFile(path).open(QIODevice::ReadOnly)) {
         qCWarning(hxSettingsLog).noquote() << "Couldn't open save file." << path;
         return false;
     }
-    if (parseError != QJsonParseError::NoError) {
-        keepDamagedFileAside(path);
+    QString damage;
+    if (isDamagedJsonFile(path, &damage)) {
+        keepDamagedFileAside(path, damage);
         return false;
     }
-    out = object;
+    out = readTextJsonFile(path);
     return true;
 }
 
@@ -212,17 +208,20 @@ bool QWorkMgrCtrl::writeJsonFile(const QString &path, const QJsonObject &object)
     return true;
 }
 
-void QWorkMgrCtrl::keepDamagedFileAside(const QString &path)
+void QWorkMgrCtrl::keepDamagedFileAside(const QString &path, const QString &damage)
 {
-    const QString aside = path + QLatin1String(kDamagedFileSuffix) +
-                          currentDateTimeText(QLatin1String(kDamagedFileTimeFormat));
+    const QString aside = damagedFileAsideName(path);
     m_damagedFileInPlace = !renameFile(path, aside);
-    const QString message = m_damagedFileInPlace
-                                ? tr("工单文件 %1 已损坏且无法改名，工单不会被保存").arg(path)
-                                : tr("工单文件 %1 已损坏，已改名为 %2").arg(path, aside);
-    qCWarning(hxSettingsLog).noquote() << "QWorkMgrCtrl:" << path << "does not parse;"
+    m_damageNotice = m_damagedFileInPlace ? tr("工单文件 %1 已损坏且无法改名，工单不会被保存").arg(path)
+                                          : tr("工单文件 %1 已损坏，已改名为 %2").arg(path, aside);
+    qCWarning(hxSettingsLog).noquote() << "QWorkMgrCtrl:" << path << "is damaged (" + damage + ");"
                                        << (m_damagedFileInPlace ? "it could not be renamed, saving is off"
                                                                 : "kept aside as " + aside);
     if (m_wheelCtrl)
-        m_wheelCtrl->addLog(message, kSystemLogType);
+        m_wheelCtrl->addLog(m_damageNotice, kSystemLogType);
+}
+
+QString QWorkMgrCtrl::damageNotice() const
+{
+    return m_damageNotice;
 }

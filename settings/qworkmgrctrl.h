@@ -29,9 +29,13 @@ public:
 
     // Reads the file into the store, keeping in each work order only the models marked for
     // training. A missing or unreadable file gives an empty store (logged). A file that does
-    // not parse is renamed "<file>.bad-yyyyMMddhhmmss" and reported with a warning and a system
-    // log row, so the next save cannot overwrite it; the store then starts empty.
+    // not hold a JSON object (it does not parse, or holds an array or a single value) is renamed
+    // "<file>.bad-yyyyMMddhhmmss" and reported with a warning, a system log row and
+    // damageNotice(), so the next save cannot overwrite it; the store then starts empty.
     void loadWorkOrders();
+    // The operator's notice of the damaged file the last load found (what it did with it);
+    // empty when the file was sound or missing.
+    QString damageNotice() const;
     // Writes the whole store to the file; false (logged) when that fails, or while a damaged
     // file could not be kept aside. The store in memory keeps its changes either way.
     bool saveWorkOrders();
@@ -81,12 +85,12 @@ signals:
 
 private:
     // Reads the object of the file at `path` into `out`. False, leaving `out` as it was,
-    // when the file cannot be opened or does not parse (then it is kept aside).
+    // when the file cannot be opened or is damaged (then it is kept aside).
     bool readJsonFile(const QString &path, QJsonObject &out);
     // Writes `object` to `path`, all or nothing; false when that fails (logged).
     bool writeJsonFile(const QString &path, const QJsonObject &object);
-    // Renames the damaged file at `path` and reports it.
-    void keepDamagedFileAside(const QString &path);
+    // Renames the damaged file at `path` and reports it with `damage`, what is wrong with it.
+    void keepDamagedFileAside(const QString &path, const QString &damage);
 
     QMap<QString, WorkItem> m_works;
     QStringList m_order;
@@ -95,4 +99,5 @@ private:
     IWheelCtrl *m_wheelCtrl;
     // A damaged file that could not be renamed is never saved over.
     bool m_damagedFileInPlace = false;
+    QString m_damageNotice;
 };

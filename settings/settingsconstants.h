@@ -8,9 +8,6 @@ namespace hxSettings {
 
 // The work orders, relative to the application directory.
 constexpr char kWorkOrderFile[] = "user/WorkManager.json";
-// Suffix of a work-order file that did not parse, kept aside: "<file>.bad-<time>".
-constexpr char kDamagedFileSuffix[] = ".bad-";
-constexpr char kDamagedFileTimeFormat[] = "yyyyMMddhhmmss";
 
 // Keys of the work-order file.
 constexpr char kKeyInUse[] = "DefectUse";

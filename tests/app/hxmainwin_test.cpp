@@ -7,6 +7,7 @@
 #include "modelmanager.h"
 #include "moduleentries.h"
 #include "moduletest.h"
+#include "scriptedoperatordialogs.h"
 #include "trayavailability.h"
 #include "wheelmodel.h"
 #include "widgettestkit.h"
@@ -242,6 +243,23 @@ INSTANTIATE_TEST_SUITE_P(
                       WorkOrderCase{"no work order: NG alone", {"A12"}, {}, {"NG"}, "正在检测型号数:0(1)"},
                       WorkOrderCase{"an empty library: its NG entry alone is trained", {}, {}, {"NG"},
                                     "正在检测型号数:0(0)"}));
+
+// A damaged work-order file used to reach only the log and the database: every hub came out NG.
+TEST_F(MainWinTest, ADamagedWorkOrderFileIsShownToTheOperatorOnceTheStationRuns)
+{
+    addModels({QStringLiteral("A12")});
+    appDir.writeFile(QStringLiteral("user/WorkManager.json"), "[1,2,3]");
+    ScopedOperatorDialogs dialogs;
+    start();
+    EXPECT_TRUE(dialogs.script().messages.isEmpty()) << "start-up is not held up by the notice";
+
+    ASSERT_TRUE(QTest::qWaitFor([&dialogs] { return !dialogs.script().messages.isEmpty(); }, kWaitMs));
+    QTest::qWait(100);
+    ASSERT_EQ(dialogs.script().messages.size(), 1);
+    EXPECT_TRUE(dialogs.script().messages.front().contains(QStringLiteral("WorkManager.json.bad-")))
+        << dialogs.script().messages.front().toStdString();
+    EXPECT_EQ(tableRows(), QStringList{QStringLiteral("NG")});
+}
 
 TEST_F(MainWinTest, DetectionSwitchesOnThreeSecondsAfterStartUp)
 {

@@ -46,6 +46,23 @@ TEST_F(HxTranslatorsTest, LoadsSubfoldersBeforeTheFoldersOwnFilesAndSkipsOtherFi
     EXPECT_EQ(translated(), QStringLiteral("Start detection"));
 }
 
+// Two links of a folder to itself made the listing branch without end: start-up never came.
+TEST_F(HxTranslatorsTest, LinksToFoldersAreNotFollowedAndDeepFoldersAreNotRead)
+{
+    const QString own = place("mainwin_english.qm", QStringLiteral("language/English/main.qm"));
+    const QString folder = appDir.filePath(QStringLiteral("language/English"));
+    ASSERT_TRUE(QFile::link(folder, folder + QStringLiteral("/loop1")));
+    ASSERT_TRUE(QFile::link(folder, folder + QStringLiteral("/loop2")));
+    const QString linkedFile = folder + QStringLiteral("/linked.qm");
+    ASSERT_TRUE(QFile::link(own, linkedFile));
+    const QString deep = place("mainwin_marked.qm", QStringLiteral("language/English/1/2/3/4/5/deep.qm"));
+    const QString allowed = place("mainwin_marked.qm", QStringLiteral("language/English/1/2/3/4/allowed.qm"));
+
+    translators.switchLanguage(root(), QStringLiteral("English"));
+    EXPECT_EQ(translators.installedFiles(), (QStringList{allowed, linkedFile, own}))
+        << "a link to a file is read; " << deep.toStdString() << " is not";
+}
+
 TEST_F(HxTranslatorsTest, SwitchingReplacesEveryTranslatorOfTheFormerLanguage)
 {
     place("mainwin_english.qm", QStringLiteral("language/English/main.qm"));

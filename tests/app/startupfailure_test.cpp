@@ -2,7 +2,9 @@
 // or the host program the whole start-up.
 #include "moduleentries.h"
 #include "moduletest.h"
+#include "sqliteprobe.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
@@ -110,5 +112,71 @@ INSTANTIATE_TEST_SUITE_P(
                           "camera.json文件出错,请检查!"},
         MissingModuleCase{"no engine", {kCore, kDesigner}, "hxbengine模块加载失败,请检查!"},
         MissingModuleCase{"no designer", {kCore, kEngine}, "hxdesigner模块加载失败,请检查!"}));
+
+// Files the station cannot run on: the same end as a missing module, and the file kept.
+struct DamagedFileCase
+{
+    const char *description;
+    const char *file;  // relative to the application directory
+    QByteArray content;
+};
+
+void PrintTo(const DamagedFileCase &c, std::ostream *os)
+{
+    *os << c.description;
+}
+
+class DamagedStartupFile : public StartupFailure, public ::testing::WithParamInterface<DamagedFileCase>
+{
+protected:
+    // Runs the host on the working modules; its exit status, -1 when it crashed.
+    int runHost()
+    {
+        installWorkingSet();
+        QProcess host;
+        host.start(QStringLiteral(HX_TEST_HOST), {QStringLiteral("--app-dir"), appDir.path()});
+        EXPECT_TRUE(host.waitForFinished(120000)) << "the host did not end";
+        errors = QString::fromLocal8Bit(host.readAllStandardError());
+        return host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+    }
+};
+
+// The station used to come up on the defaults of a damaged settings file (port 10100 on every
+// address) and to run on a result database it could not write.
+TEST_P(DamagedStartupFile, EndsTheStartWithTheBoxAndACriticalLineNamingTheFile)
+{
+    const DamagedFileCase &c = GetParam();
+    appDir.writeFile(QString::fromLatin1(c.file), c.content);
+
+    EXPECT_EQ(runHost(), 1) << errors.toStdString();
+    const QStringList shown = boxes(errors);
+    ASSERT_EQ(shown.size(), 1) << errors.toStdString();
+    const QString path = appDir.filePath(QString::fromLatin1(c.file));
+    EXPECT_TRUE(shown.first().contains(path)) << shown.first().toStdString();
+    const QStringList critical = errors.split(QLatin1Char('\n')).filter(QStringLiteral("start-up failed:"));
+    ASSERT_EQ(critical.size(), 1) << errors.toStdString();
+    EXPECT_TRUE(critical.first().contains(path)) << critical.first().toStdString();
+    EXPECT_EQ(appDir.readFile(QString::fromLatin1(c.file)), c.content) << "the file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DamagedStartupFile,
+    ::testing::Values(DamagedFileCase{"settings that do not parse", "user/selfdefine.json", "{\"tcpServerPort\": 1"},
+                      DamagedFileCase{"settings that are an array", "user/selfdefine.json", "[10100]"}));
+
+TEST_F(DamagedStartupFile, DamagedSettingsAreKeptAsACopyAndWrittenAsALogRow)
+{
+    appDir.writeFile(QStringLiteral("user/selfdefine.json"), "5");
+    EXPECT_EQ(runHost(), 1) << errors.toStdString();
+    const QStringList copies =
+        QDir(appDir.filePath(QStringLiteral("user"))).entryList({QStringLiteral("selfdefine.json.bad-*")});
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(appDir.readFile(QStringLiteral("user/") + copies.front()), QByteArray("5"));
+    const SqliteProbe probe(appDir.filePath(QStringLiteral("wheelhubkz.db")));
+    const QList<QVariantList> rows = probe.rows(QStringLiteral("SELECT class, message FROM warningtable"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.front().at(0).toString(), QStringLiteral("4"));
+    EXPECT_TRUE(rows.front().at(1).toString().contains(copies.front())) << rows.front().at(1).toString().toStdString();
+}
 
 } // namespace

@@ -3,11 +3,15 @@
 #include "qtmessageguard.h"
 #include "tempappdir.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QObject>
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -263,20 +267,82 @@ TEST_F(GlobalConfigTest, SaveIntoMissingUserFolderFailsAndSaysSo)
     EXPECT_FALSE(guard.messages().filter("saveSystemConfig").isEmpty());
 }
 
-TEST_F(GlobalConfigTest, UnparsableSettingsFileIsKeptAsideBeforeTheFirstSave)
+struct SettingsFileCase
 {
+    const char *description;
+    const char *text;  // nullptr: no file
+    bool damaged;
+};
+
+void PrintTo(const SettingsFileCase &c, std::ostream *out)
+{
+    *out << c.description;
+}
+
+class SettingsFileKinds : public GlobalConfigTest, public ::testing::WithParamInterface<SettingsFileCase>
+{
+protected:
+    QStringList keptCopies() const
+    {
+        return QDir(dir.filePath("user")).entryList({"selfdefine.json.bad-*"}, QDir::Files);
+    }
+};
+
+// A damaged file used to read silently as all defaults: port 10100 on every address.
+TEST_P(SettingsFileKinds, ADamagedFileIsReportedKeptAsACopyOnceAndLeftInPlace)
+{
+    const SettingsFileCase &c = GetParam();
+    if (c.text)
+        dir.writeFile("user/selfdefine.json", c.text);
+    else
+        dir.makeDir("user");
+    QtMessageGuard guard({"never watched"});
+    QString error;
+    EXPECT_EQ(config.readConfig(dir.path(), &error), !c.damaged);
+    EXPECT_EQ(config.tcpServerPort, 10100);
+    if (!c.damaged) {
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+        EXPECT_TRUE(keptCopies().isEmpty());
+        return;
+    }
+    const QStringList copies = keptCopies();
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(QDateTime::fromString(copies.front().mid(QStringLiteral("selfdefine.json.bad-").size()),
+                                      QStringLiteral("yyyyMMddhhmmss"))
+                    .isValid())
+        << copies.front().toStdString();
+    EXPECT_EQ(dir.readFile("user/" + copies.front()), QByteArray(c.text));
+    EXPECT_EQ(dir.readFile("user/selfdefine.json"), QByteArray(c.text)) << "the file stays as it was";
+    EXPECT_TRUE(error.contains(hxGlobalConfig::settingsFilePath()) && error.contains(copies.front()))
+        << error.toStdString();
+    EXPECT_FALSE(guard.messages().filter(copies.front()).isEmpty());
+
+    // A station started again on the same file keeps no second copy of it.
+    hxGlobalConfig again;
+    EXPECT_FALSE(again.readConfig(dir.path()));
+    EXPECT_EQ(keptCopies(), copies);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsFileKinds,
+    ::testing::Values(SettingsFileCase{"no file", nullptr, false}, SettingsFileCase{"an empty file", "", false},
+                      SettingsFileCase{"white space only", " \n\t\n", false},
+                      SettingsFileCase{"an object", "{\"tcpServerPort\": 10100}", false},
+                      SettingsFileCase{"text that does not parse", "{ \"tcpServerPort\": 9000, oops", true},
+                      SettingsFileCase{"an array", "[1,2,3]", true}, SettingsFileCase{"a string", "\"x\"", true},
+                      SettingsFileCase{"a number", "5", true}));
+
+TEST_F(GlobalConfigTest, AFileDamagedSinceTheLoadIsKeptAsACopyBeforeASave)
+{
+    load();
     const QByteArray broken = "{ \"tcpServerPort\": 9000, oops";
     dir.writeFile("user/selfdefine.json", broken);
     QtMessageGuard guard({"never watched"});
-    load();
-    EXPECT_EQ(config.tcpServerPort, 10100);
     ASSERT_TRUE(config.saveSystemConfig());
-    EXPECT_EQ(dir.readFile("user/selfdefine.json.bad"), broken);
+    const QStringList copies = QDir(dir.filePath("user")).entryList({"selfdefine.json.bad-*"}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(dir.readFile("user/" + copies.front()), broken);
     EXPECT_EQ(storedSettings().value("tcpServerPort").toInt(), 10100);
-
-    // The file is valid now: a later save keeps the first copy as it was.
-    ASSERT_TRUE(config.saveDetectConfig());
-    EXPECT_EQ(dir.readFile("user/selfdefine.json.bad"), broken);
 }
 
 TEST_F(GlobalConfigTest, ShadowingDatFormWinsEveryLoadAndIsWarnedAboutAtSave)

@@ -14,6 +14,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -140,6 +141,7 @@ TEST_F(QWorkMgrCtrlTest, LoadingKeepsOnlyTrainedModelsAndFillsWhatIsMissing)
     // No "DefectUse": the first work order by name stands in.
     EXPECT_TRUE(store->currentWork().isEmpty());
     EXPECT_EQ(store->currentModels(), QStringList{"m2"});
+    EXPECT_TRUE(store->damageNotice().isEmpty());
     ASSERT_TRUE(store->saveWorkOrders());
     EXPECT_EQ(strings(fileObject().value("lists")), (QStringList{"A", "B", "C"}));
     EXPECT_EQ(strings(fileObject().value("items").toObject().value("B").toObject().value("DefectList")),
@@ -254,9 +256,26 @@ TEST_F(QWorkMgrCtrlTest, AMissingFileGivesAnEmptyStore)
     EXPECT_TRUE(wheelCtrl.logs.isEmpty());
 }
 
-TEST_F(QWorkMgrCtrlTest, ADamagedFileIsKeptAsideAndReported)
+struct DamagedFileCase
 {
-    const QByteArray damaged = "{\"lists\": [\"A\", \"B\"], \"items\": {";
+    const char *description;
+    const char *text;
+};
+
+void PrintTo(const DamagedFileCase &c, std::ostream *out)
+{
+    *out << c.description;
+}
+
+class DamagedWorkOrderFile : public QWorkMgrCtrlTest, public ::testing::WithParamInterface<DamagedFileCase>
+{
+};
+
+// A file that parsed but held no object used to read as empty, silently, and was overwritten
+// by the next save.
+TEST_P(DamagedWorkOrderFile, IsKeptAsideAndReported)
+{
+    const QByteArray damaged = GetParam().text;
     appDir.writeFile(kFile, damaged);
     const QtMessageGuard guard{{QStringLiteral("QObject::")}};
     const auto store = loadedStore();
@@ -274,6 +293,7 @@ TEST_F(QWorkMgrCtrlTest, ADamagedFileIsKeptAsideAndReported)
     ASSERT_EQ(wheelCtrl.logs.size(), 1);
     EXPECT_EQ(wheelCtrl.logs.at(0).type, 4);
     EXPECT_TRUE(wheelCtrl.logs.at(0).message.contains(aside.at(0)));
+    EXPECT_EQ(store->damageNotice(), wheelCtrl.logs.at(0).message) << "the operator is told the same";
 
     // The next save writes a new file and leaves the damaged one where it was put.
     store->addWork("N", workItem("N", {}));
@@ -281,6 +301,12 @@ TEST_F(QWorkMgrCtrlTest, ADamagedFileIsKeptAsideAndReported)
     EXPECT_EQ(strings(fileObject().value("lists")), QStringList{"N"});
     EXPECT_EQ(appDir.readFile("user/" + aside.at(0)), damaged);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedWorkOrderFile,
+                         ::testing::Values(DamagedFileCase{"text that does not parse",
+                                                           "{\"lists\": [\"A\", \"B\"], \"items\": {"},
+                                           DamagedFileCase{"an array", "[1,2,3]"},
+                                           DamagedFileCase{"a string", "\"x\""}, DamagedFileCase{"a number", "5"}));
 
 TEST_F(QWorkMgrCtrlTest, ADamagedFileThatCannotBeKeptAsideIsNeverSavedOver)
 {

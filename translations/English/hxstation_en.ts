@@ -70,6 +70,10 @@
         <source>未登录</source>
         <translation>Not logged in</translation>
     </message>
+    <message>
+        <source>设置文件已损坏，不能以默认设置启动：%1</source>
+        <translation>The settings file is damaged; the station does not start on default settings: %1</translation>
+    </message>
 </context>
 <context>
     <name>hxImageCaliUI</name>
