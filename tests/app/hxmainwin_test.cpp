@@ -3,9 +3,11 @@
 #include "hxglobalconfig.h"
 #include "hxmain.h"
 #include "hxmainwin.h"
+#include "iwheelctrl.h"
 #include "mainwidgetexports.h"
 #include "modelmanager.h"
 #include "moduleentries.h"
+#include "modulejournal.h"
 #include "moduletest.h"
 #include "scriptedoperatordialogs.h"
 #include "trayavailability.h"
@@ -506,14 +508,18 @@ TEST_F(MainWinTest, LanguageChangeAppliesTheFormTextsAgain)
     EXPECT_EQ(child<QLabel>("main_lb_res_okng")->text(), QStringLiteral("None"));
 }
 
+// The data controller goes after the modules' threads (they call it) and before the core-control
+// instance (it stores what they handed over).
 TEST_F(MainWinTest, ShutdownStopsTheModulesThreadsBeforeTheCoreCtrlInstanceGoes)
 {
     start();
+    QObject::connect(window->wheelCtrl(), &QObject::destroyed, [] { journal(QStringLiteral("data controller destroyed")); });
     const int started = modules.journal().size();
     window.reset();
     EXPECT_EQ(modules.journal().mid(started),
               (QStringList{QStringLiteral("hxCoreCtrl shutdown"), QStringLiteral("hxdesigner destroyed"),
-                           QStringLiteral("hxbengine destroyed"), QStringLiteral("hxCoreCtrl destroyed")}));
+                           QStringLiteral("hxbengine destroyed"), QStringLiteral("data controller destroyed"),
+                           QStringLiteral("hxCoreCtrl destroyed")}));
 }
 
 struct LanguageCase
@@ -521,6 +527,9 @@ struct LanguageCase
     const char *description;
     QByteArray languageFile; // plendrist.ini of the application directory; empty: none
     QString startButton;
+    // Built before the form and never translated again: the language must be in place first.
+    QString trayShowEntry;
+    QString aboutVersionLabel;
 };
 
 void PrintTo(const LanguageCase &c, std::ostream *os)
@@ -544,6 +553,13 @@ TEST_P(MainWinLanguage, StartUpInstallsTheStoredLanguageOfTheApplicationDirector
     start();
     QCoreApplication::processEvents();
     EXPECT_EQ(child<QPushButton>("btn_start_detect")->text(), GetParam().startButton);
+    const QSystemTrayIcon *tray = window->findChild<QSystemTrayIcon *>();
+    ASSERT_NE(tray, nullptr);
+    ASSERT_FALSE(tray->contextMenu()->actions().isEmpty());
+    EXPECT_EQ(tray->contextMenu()->actions().first()->text(), GetParam().trayShowEntry);
+    ASSERT_NE(aboutWindow(), nullptr);
+    EXPECT_TRUE(aboutWindow()->findChild<QTextEdit *>()->toPlainText().contains(GetParam().aboutVersionLabel + ":3.0.1.6"))
+        << aboutWindow()->findChild<QTextEdit *>()->toPlainText().toStdString();
     // The language was in place before the title and the model count were written.
     EXPECT_EQ(window->windowTitle(), Settings().systitle);
     EXPECT_TRUE(child<QLabel>("main_showWorkLabel")->text().startsWith(QStringLiteral("正在检测型号数:")));
@@ -551,10 +567,12 @@ TEST_P(MainWinLanguage, StartUpInstallsTheStoredLanguageOfTheApplicationDirector
 
 INSTANTIATE_TEST_SUITE_P(
     Languages, MainWinLanguage,
-    ::testing::Values(LanguageCase{"no language file: Chinese", {}, QStringLiteral("开始检测（已翻译）")},
-                      LanguageCase{"English stored", "[General]\nlanguage=English\n", QStringLiteral("Start detection")},
+    ::testing::Values(LanguageCase{"no language file: Chinese", {}, QStringLiteral("开始检测（已翻译）"),
+                                   QStringLiteral("后台运行（已翻译）"), QStringLiteral("软件版本（已翻译）")},
+                      LanguageCase{"English stored", "[General]\nlanguage=English\n", QStringLiteral("Start detection"),
+                                   QStringLiteral("Run in background"), QStringLiteral("Software version")},
                       LanguageCase{"a language without a folder: the source texts", "[General]\nlanguage=Klingon\n",
-                                   QStringLiteral("开始检测")}));
+                                   QStringLiteral("开始检测"), QStringLiteral("后台运行"), QStringLiteral("软件版本")}));
 
 TEST_F(MainWinTest, HostFacingObjectShowsTheWindowAndItsDeletionShutsTheStationDown)
 {

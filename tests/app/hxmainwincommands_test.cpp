@@ -1,5 +1,6 @@
 // The main window's side of the message server: its start from the settings, the line's
 // commands and the messages sent to every client, through real connections on a free port.
+#include "fixedclock.h"
 #include "frameclient.h"
 #include "hxglobalconfig.h"
 #include "hxmainwin.h"
@@ -11,6 +12,7 @@
 #include "trayavailability.h"
 #include "widgettestkit.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
@@ -144,6 +146,22 @@ TEST_F(MainWinCommandsTest, HeartbitGoesToEveryClientEachSecondWithTheDetectionS
     const QList<QJsonObject> beats = received(*plc, "heartbit");
     EXPECT_EQ(beats.size(), plc->bodies().size()) << "nothing but the heartbit was sent";
     EXPECT_NE(beats.first().value("time"), beats.last().value("time"));
+}
+
+// The station's clock stopped before ten, at one-digit minutes, seconds and milliseconds: every
+// field keeps its leading zeros.
+TEST_F(MainWinCommandsTest, MessageTimeIsTheStationClockWithLeadingZeros)
+{
+    const FixedClock clock(QDateTime(QDate(2024, 5, 6), QTime(9, 5, 3, 4)));
+    start();
+    FrameClient *plc = bindClient(QStringLiteral("plc"));
+    hxGlobalConfig::instance()->runState = true;
+    plc->send({{"cmd", "trigerCam"}});
+    ASSERT_TRUE(QTest::qWaitFor([plc] { return !received(*plc, "triggerAck").isEmpty(); }, kWaitMs));
+
+    const QJsonValue expected(QStringLiteral("2024-05-06 09:05:03 004"));
+    EXPECT_EQ(received(*plc, "heartbit").first().value("time"), expected);
+    EXPECT_EQ(received(*plc, "triggerAck").first().value("time"), expected);
 }
 
 struct RaiseCase
@@ -317,6 +335,11 @@ TEST_F(MainWinCommandsTest, AlgRltCarriesTheResultAndItsPictureToEveryClient)
                                  {"center_y", -37},
                                  {"imagePath", found.imagePath},
                                  {"resultType", 0}}));
+    QByteArray writerDefault;
+    QBuffer buffer(&writerDefault);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(found.image.toImage().save(&buffer, "JPEG"));
+    EXPECT_EQ(jpeg, writerDefault) << "the JPEG writer at its default quality";
     QImage decoded;
     ASSERT_TRUE(decoded.loadFromData(jpeg, "JPEG"));
     EXPECT_EQ(decoded.size(), QSize(64, 48));

@@ -34,7 +34,11 @@ constexpr int kStartMs = 180000;
 constexpr int kResultMs = 120000;
 constexpr int kPortAttempts = 3;
 
-// What the demo's camera pictures show (config/demo-truth.json).
+// The name every result of a hub no model accepts carries.
+const QString kNoModel = QStringLiteral("NG");
+
+// What the demo's camera pictures show (config/demo-truth.json), and a last picture of a hub no
+// model of the demo accepts (model kNoModel).
 struct Truth
 {
     QString file;
@@ -159,6 +163,19 @@ protected:
                            QPointF(centre.at(0).toDouble(), centre.at(1).toDouble())});
         }
         ASSERT_FALSE(truths.isEmpty());
+
+        // A design the library does not hold, sorted after the demo's pictures.
+        const QString cameraFolder = readJson(appDir.filePath("config/camera.json"))
+                                         .value("cameras").toArray().at(0).toObject().value("path").toString();
+        const QString unknownHub = QStringLiteral("hub_99_unknown.png");
+        SyntheticHubParams unknown;
+        unknown.spokeCount = 11;
+        unknown.spokeShape = SpokeShape::Twisted;
+        const cv::Mat drawn = drawSyntheticHub(unknown);
+        ASSERT_EQ(drawn.type(), CV_8UC1);
+        const QImage picture(drawn.data, drawn.cols, drawn.rows, int(drawn.step), QImage::Format_Grayscale8);
+        ASSERT_TRUE(picture.save(appDir.filePath(cameraFolder + '/' + unknownHub)));
+        truths.append({unknownHub, kNoModel, 0, QPointF()});
     }
 
     void TearDown() override
@@ -256,7 +273,8 @@ TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitApp
         calibration.setValue("pointYoffset", kOffsetY);
     }
     ASSERT_TRUE(startHost({{"DetectImage", QJsonObject{{"saveSrcOKImg", true}, {"saveCutOKImg", true},
-                                                       {"saveSrcOKImg_value", true}}}}))
+                                                       {"saveSrcOKImg_value", true}, {"saveSrcNGImg", true},
+                                                       {"saveCutNGImg", true}, {"saveSrcNGImg_value", true}}}}))
         << hostOutput();
     LineClient line(port, QStringLiteral("line"));
     LineClient mes(port, QStringLiteral("mes"));
@@ -277,15 +295,20 @@ TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitApp
 
         const QJsonObject result = line.received("algRlt").at(k);
         EXPECT_EQ(result.value("modeName").toString(), truth.model);
-        EXPECT_EQ(result.value("resultType"), QJsonValue(0));
-        EXPECT_LE(angleDifference(result.value("angle").toDouble(), truth.valveAngle), kAngleDegrees)
-            << result.value("angle").toDouble() << " against " << truth.valveAngle;
-        // The calibrated centre: scaled and shifted, then cut to whole numbers.
-        EXPECT_NEAR(result.value("center_x").toDouble(), kScale * truth.valveCentre.x() + kOffsetX,
-                    kScale * kCentrePixels + 1);
-        EXPECT_NEAR(result.value("center_y").toDouble(), kScale * truth.valveCentre.y() + kOffsetY,
-                    kScale * kCentrePixels + 1);
-        EXPECT_EQ(result.value("center_x").toDouble(), std::trunc(result.value("center_x").toDouble()));
+        if (truth.model == kNoModel) {
+            EXPECT_EQ(result.value("resultType"), QJsonValue(4)) << "no model";
+            EXPECT_EQ(result.value("angle"), QJsonValue(361.0));
+        } else {
+            EXPECT_EQ(result.value("resultType"), QJsonValue(0));
+            EXPECT_LE(angleDifference(result.value("angle").toDouble(), truth.valveAngle), kAngleDegrees)
+                << result.value("angle").toDouble() << " against " << truth.valveAngle;
+            // The calibrated centre: scaled and shifted, then cut to whole numbers.
+            EXPECT_NEAR(result.value("center_x").toDouble(), kScale * truth.valveCentre.x() + kOffsetX,
+                        kScale * kCentrePixels + 1);
+            EXPECT_NEAR(result.value("center_y").toDouble(), kScale * truth.valveCentre.y() + kOffsetY,
+                        kScale * kCentrePixels + 1);
+            EXPECT_EQ(result.value("center_x").toDouble(), std::trunc(result.value("center_x").toDouble()));
+        }
         QImage picture;
         EXPECT_TRUE(picture.loadFromData(
             QByteArray::fromBase64(result.value("imageData_base64").toString().toLatin1()), "JPEG"));
@@ -304,11 +327,23 @@ TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitApp
     const SqliteProbe db(appDir.filePath(ResultDb::kFileName));
     EXPECT_EQ(db.count(ResultDb::kRecognitionTable), truths.size());
     EXPECT_EQ(db.count(ResultDb::kPositioningTable), truths.size());
+    QStringList storedModels;
+    for (const QVariantList &row :
+         db.rows(QStringLiteral("SELECT model FROM %1 ORDER BY uid").arg(QLatin1String(ResultDb::kRecognitionTable))))
+        storedModels << row.value(0).toString();
+    QStringList models;
     QMap<QString, int> expected;
     for (const Truth &truth : qAsConst(truths)) {
+        models << truth.model;
+        if (truth.model == kNoModel) {
+            for (const char *kind : {"Error/Source", "Error/Target", "Error/ValueImg"})
+                expected[QLatin1String(kind)] += 1;
+            continue;
+        }
         for (const char *kind : {"Good/Source/", "Good/Target/", "Good/ValueImg/"})
             expected[QLatin1String(kind) + truth.model] += 1;
     }
+    EXPECT_EQ(storedModels, models) << "a hub no model accepts is stored as NG";
     EXPECT_EQ(archivedFiles(appDir.path()), expected);
     for (const QJsonObject &result : line.received("algRlt"))
         EXPECT_TRUE(QFile::exists(result.value("imagePath").toString())) << result.value("imagePath").toString().toStdString();

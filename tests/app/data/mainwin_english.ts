@@ -7,5 +7,13 @@
         <source>开始检测</source>
         <translation>Start detection</translation>
     </message>
+    <message>
+        <source>后台运行</source>
+        <translation>Run in background</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>Software version</translation>
+    </message>
 </context>
 </TS>

@@ -7,5 +7,13 @@
         <source>开始检测</source>
         <translation>开始检测（已翻译）</translation>
     </message>
+    <message>
+        <source>后台运行</source>
+        <translation>后台运行（已翻译）</translation>
+    </message>
+    <message>
+        <source>软件版本</source>
+        <translation>软件版本（已翻译）</translation>
+    </message>
 </context>
 </TS>
