@@ -46,6 +46,8 @@ public:
     void setFreeSpaceQuery(FreeSpaceQuery query);
     void setClock(Clock clock);
     void setIntervalMs(unsigned long intervalMs);
+    // The pause between two cycles, in milliseconds.
+    unsigned long intervalMs() const { return m_intervalMs; }
     // Free megabytes below which cleaning starts, and the age in days a date folder may reach
     // once cleaning (0 or less: three days).
     void setLimits(qint64 freeSpaceLimitMB, int cleaningRetentionDays);

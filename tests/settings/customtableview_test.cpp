@@ -28,6 +28,7 @@ struct DropPoint
 {
     enum Place { UpperHalf, LowerHalf, BelowRows } place;
     int row = 0; // for the halves
+    int offset = -1; // pixels below the row's top edge; -1: two pixels off the middle, into the half
 };
 
 struct DropCase
@@ -91,6 +92,8 @@ protected:
     }
     QPoint at(DropPoint drop) const
     {
+        if (drop.offset >= 0)
+            return inRow(drop.row, drop.offset);
         switch (drop.place) {
         case DropPoint::UpperHalf:
             return inRow(drop.row, kRowHeight / 2 - 2);
@@ -179,6 +182,10 @@ INSTANTIATE_TEST_SUITE_P(
                  std::make_pair(0, 2)},
         DropCase{"A into the lower half of C", kABCD, 0, {DropPoint::LowerHalf, 2}, {"B", "C", "A", "D"},
                  std::make_pair(0, 3)},
+        DropCase{"A 14 pixels into C: the last pixel of its upper half", kABCD, 0, {DropPoint::UpperHalf, 2, 14},
+                 {"B", "A", "C", "D"}, std::make_pair(0, 2)},
+        DropCase{"A 15 pixels into C: the first pixel of its lower half", kABCD, 0, {DropPoint::LowerHalf, 2, 15},
+                 {"B", "C", "A", "D"}, std::make_pair(0, 3)},
         DropCase{"D into the upper half of B", kABCD, 3, {DropPoint::UpperHalf, 1}, {"A", "D", "B", "C"},
                  std::make_pair(3, 1)},
         DropCase{"D into the lower half of A", kABCD, 3, {DropPoint::LowerHalf, 0}, {"A", "D", "B", "C"},

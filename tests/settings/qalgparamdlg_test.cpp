@@ -102,6 +102,7 @@ TEST_F(AlgParamDlgTest, ShowingClampsStoredValuesToTheFieldsAndApplyStoresWhatIs
         click("m_pbApply");
         const AlgPara &para = config()->algPara;
         EXPECT_EQ(para.useBackground, c.useBackgroundStored);
+        EXPECT_EQ(para.bEqual, c.stored.value("bEqual").toBool());
         EXPECT_EQ(para.filterSize, c.filterShown);
         EXPECT_EQ(para.circle_acthres, c.acThresShown);
         EXPECT_EQ(para.circle_edgewidth, c.edgeWidthShown);
@@ -115,7 +116,8 @@ TEST_F(AlgParamDlgTest, ApplyWritesTheRecordThroughTheDetectionSaverAndLeavesOth
     const QJsonObject before = storedSettings();
     ASSERT_TRUE(showPage());
     QSignalSpy changed(&page(), &QAlgParamDlg::sgParamChange);
-    child<QCheckBox>("checkBox")->setChecked(true);
+    // The two boxes differ, so each key shows which box it was read from.
+    child<QCheckBox>("checkBox")->setChecked(false);
     child<QCheckBox>("checkBox_equal")->setChecked(true);
     spin("spinBox_filterSize")->setValue(120);
     spin("spinBox_circle_ACThres")->setValue(9);
@@ -124,7 +126,7 @@ TEST_F(AlgParamDlgTest, ApplyWritesTheRecordThroughTheDetectionSaverAndLeavesOth
     click("m_pbApply");
 
     const QJsonObject stored = storedSettings();
-    EXPECT_EQ(stored.value("AlgPara").toObject(), algPara(1, true, 120, 1, 4, 9))
+    EXPECT_EQ(stored.value("AlgPara").toObject(), algPara(0, true, 120, 1, 4, 9))
         << "all eight keys, the two that are not on the page kept";
     EXPECT_EQ(stored.value("DetectImage"), before.value("DetectImage"));
     EXPECT_EQ(stored.value("plcPara"), before.value("plcPara"));

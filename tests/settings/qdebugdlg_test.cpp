@@ -6,6 +6,7 @@
 #include "testwheelctrl.h"
 #include "widgettestkit.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QImage>
 #include <QLabel>
@@ -139,6 +140,28 @@ TEST_F(DebugDlgTest, OneTriggerPerPressOfTakeOne)
     QSignalSpy triggers(&page, &QDebugDlg::sgTriggerCam);
     button("Dhx_Next_button_2")->click();
     button("Dhx_Next_button_2")->click();
+    EXPECT_EQ(triggers.count(), 2);
+}
+
+// One trigger per period of 2000 ms: never sooner (a coarse timer may fire 5 % early), and on
+// an idle page well before a second period has passed.
+TEST_F(DebugDlgTest, TheSimulatedDetectionTriggersEveryTwoSeconds)
+{
+    constexpr qint64 kEarliestMs = 1900;
+    constexpr qint64 kLatestMs = 4000;
+    QSignalSpy triggers(&page, &QDebugDlg::sgTriggerCam);
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    button("Dhx_StartDetect_button")->click();
+    ASSERT_TRUE(triggers.wait(kTriggerWaitMs));
+    const qint64 first = sinceStart.elapsed();
+    ASSERT_TRUE(triggers.wait(kTriggerWaitMs));
+    const qint64 second = sinceStart.elapsed();
+    button("Dhx_StartDetect_button")->click();
+
+    EXPECT_GE(first, kEarliestMs);
+    EXPECT_LT(first, kLatestMs);
+    EXPECT_GE(second - first, kEarliestMs);
     EXPECT_EQ(triggers.count(), 2);
 }
 

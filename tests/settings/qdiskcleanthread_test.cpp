@@ -1,5 +1,6 @@
 #include "qdiskcleanthread.h"
 
+#include "hxapppaths.h"
 #include "hxglobalconfig.h"
 #include "qtmessageguard.h"
 #include "tempappdir.h"
@@ -205,13 +206,45 @@ TEST_F(DiskCleanThreadTest, TheRetentionIsInjectableAndZeroMeansThreeDays)
     EXPECT_FALSE(exists(dateName(2)));
     EXPECT_TRUE(exists(dateName(1)));
 
-    addDateFolder(dateName(4));
+    for (const int daysAgo : {4, 3, 2})
+        addDateFolder(dateName(daysAgo));
     worker = makeWorker([](int) { return 0; });
     worker->setLimits(5120, 0);
     worker->start();
     ASSERT_TRUE(waitCycles(1));
     worker.reset();
     EXPECT_FALSE(exists(dateName(4)));
+    for (const int daysAgo : {3, 2, 1})
+        EXPECT_TRUE(exists(dateName(daysAgo))) << daysAgo << " days old: zero means three days";
+}
+
+TEST_F(DiskCleanThreadTest, ItChecksEveryFiveMinutesUnlessToldOtherwise)
+{
+    EXPECT_EQ(QDiskCleanThread().intervalMs(), 300000u);
+}
+
+// Date folders of an archive that holds the station's own folder or the user's home could be
+// anything: such an archive is not cleaned.
+TEST_F(DiskCleanThreadTest, AnArchiveHoldingTheApplicationDirectoryOrTheHomeFolderIsRefused)
+{
+    const QString inside = inData(QStringLiteral("station"));
+    ASSERT_TRUE(QDir().mkpath(inside));
+    QDiskCleanThread worker;
+    {
+        SCOPED_TRACE("the application directory");
+        const QString previous = hxAppPaths::appDir();
+        hxAppPaths::setAppDir(inside);
+        EXPECT_FALSE(worker.setPath(data()));
+        hxAppPaths::setAppDir(previous);
+    }
+    {
+        SCOPED_TRACE("the home folder");
+        const QByteArray previous = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(inside));
+        EXPECT_FALSE(worker.setPath(data()));
+        qputenv("HOME", previous);
+    }
+    EXPECT_TRUE(worker.setPath(data())) << "with both outside it, the archive is cleaned";
 }
 
 TEST_F(DiskCleanThreadTest, DestroyingTheWorkerWakesItFromItsPause)

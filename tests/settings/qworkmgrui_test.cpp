@@ -264,6 +264,24 @@ TEST_F(QWorkMgrUITest, ClickingAnOrderShowsItsModelsAsTheViewModeSays)
     EXPECT_EQ(closeAndCountReports(), 0);
 }
 
+// The view mode left by the last use does not survive a new showing: the thumbnails follow the
+// clicked work order again.
+TEST_F(QWorkMgrUITest, ShowingAgainResetsTheViewMode)
+{
+    for (const char *mode : {"work_ShowALL_pb", "work_ShowNoSelect_pb"}) {
+        SCOPED_TRACE(mode);
+        open();
+        press(mode);
+        window().close();
+        open();
+        EXPECT_FALSE(child<QPushButton>("work_showSelect_pb")->isEnabled());
+        EXPECT_EQ(thumbnails(), (QStringList{"m1", "m2"}));
+        clickOrder("B");
+        EXPECT_EQ(thumbnails(), QStringList{"m3"}) << "B's own models";
+        window().close();
+    }
+}
+
 TEST_F(QWorkMgrUITest, AddingModelsAppendsTheNewOnesAndNamesTheDuplicates)
 {
     open();
@@ -337,9 +355,10 @@ TEST_F(QWorkMgrUITest, AddingWithoutASelectedThumbnailDoesNothing)
     EXPECT_EQ(closeAndCountReports(), 0);
 }
 
+// m1 is listed twice: one selected row takes every occurrence out.
 TEST_F(QWorkMgrUITest, RemovingModelsTakesTheSelectedRowsOut)
 {
-    store.getWork("A")->DefectList = QStringList{"m1", "m2", "m3"};
+    store.getWork("A")->DefectList = QStringList{"m1", "m2", "m3", "m1"};
     open();
     selectModelRows({"m1", "m3"});
     press("work_SelectALLR_pb");
