@@ -433,9 +433,15 @@ void EdgeDrawing::linkAnchors()
     AnchorWalker walker(width, edgePixels, gradPixels, dirPixels, gradientThreshold, minChainLength,
                         workspace().edgeBuffers().walk, segments, segmentCount);
     const std::vector<int> &order = sortAnchorsByGradient();
-    // Strongest anchors first; equal magnitudes in raster order.
-    for (auto it = order.rbegin(); it != order.rend(); ++it)
-        if (edgePixels[*it] == kAnchor)
-            walker.walkFrom(*it);
+    // Strongest anchors first; equal magnitudes in raster order. Anchors lie scattered over the
+    // picture, so the edge value of one some places ahead is fetched early.
+    constexpr int kPrefetchDistance = 16; // anchors
+    const int count = static_cast<int>(order.size());
+    for (int i = count - 1; i >= 0; --i) {
+        if (i >= kPrefetchDistance)
+            __builtin_prefetch(edgePixels + order[i - kPrefetchDistance]);
+        if (edgePixels[order[i]] == kAnchor)
+            walker.walkFrom(order[i]);
+    }
     segments.pop_back(); // the empty segment under construction
 }

@@ -14,24 +14,78 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// Sums over inclusive row and column ranges of a matrix, from its integral image (kept in sums).
-class BoxSums
+// Sums of a strip's samples over the core's columns about each column, added up over the rows
+// (kept in sums): a box is the difference of two entries. Integers, so every sum is exact.
+class ColumnWindowSums
 {
 public:
-    BoxSums(const cv::Mat &values, cv::Mat &sums)
+    ColumnWindowSums(const cv::Mat &samples, const RingStrip &strip, cv::Mat &sums)
         : m_sums(sums)
     {
-        cv::integral(values, sums, CV_64F);
+        sums.create(strip.rows + 1, strip.columns, CV_64F);
+        sums.row(0).setTo(0.0);
+        const int half = strip.coreHalf;
+        for (int k = 0; k < strip.rows; ++k) {
+            const uchar *row = samples.ptr<uchar>(k);
+            const double *above = sums.ptr<double>(k);
+            double *sum = sums.ptr<double>(k + 1);
+            int window = 0;
+            for (int j = 0; j < 2 * half; ++j)
+                window += row[j];
+            for (int column = half; column + half < strip.columns; ++column) {
+                window += row[column + half];
+                sum[column] = above[column] + window;
+                window -= row[column - half];
+            }
+        }
     }
 
-    double sum(int top, int left, int bottom, int right) const
+    // The sum over rows top .. bottom.
+    double sum(int top, int bottom, int column) const
     {
-        return m_sums.at<double>(bottom + 1, right + 1) - m_sums.at<double>(top, right + 1)
-            - m_sums.at<double>(bottom + 1, left) + m_sums.at<double>(top, left);
+        return m_sums.ptr<double>(bottom + 1)[column] - m_sums.ptr<double>(top)[column];
     }
 
 private:
     const cv::Mat &m_sums;
+};
+
+// The box sums of darkestSpotOnStrip; without valid marks every sample lies inside the picture.
+class StripSums
+{
+public:
+    StripSums(const RingStrip &strip, const cv::Mat &samples, const cv::Mat *valid, RingSpotBuffers &buffers)
+        : m_strip(strip)
+        , m_values(samples, strip, buffers.greySums)
+    {
+        if (valid)
+            m_valid.emplace(*valid, strip, buffers.validSums);
+    }
+
+    bool whole(int row, int column) const
+    {
+        return !m_valid
+            || (m_valid->sum(row - m_strip.coreHalf, row + m_strip.coreHalf, column) >= m_strip.coreArea()
+                && m_valid->sum(row - m_strip.neighbourTo, row - m_strip.neighbourFrom, column) >= m_strip.neighbourArea()
+                && m_valid->sum(row + m_strip.neighbourFrom, row + m_strip.neighbourTo, column) >= m_strip.neighbourArea());
+    }
+    double core(int row, int column) const
+    {
+        return m_values.sum(row - m_strip.coreHalf, row + m_strip.coreHalf, column);
+    }
+    double before(int row, int column) const
+    {
+        return m_values.sum(row - m_strip.neighbourTo, row - m_strip.neighbourFrom, column);
+    }
+    double after(int row, int column) const
+    {
+        return m_values.sum(row + m_strip.neighbourFrom, row + m_strip.neighbourTo, column);
+    }
+
+private:
+    const RingStrip &m_strip;
+    ColumnWindowSums m_values;
+    std::optional<ColumnWindowSums> m_valid;
 };
 
 // Samples the strip of grey into buffers.grey and marks in buffers.valid those inside the
@@ -85,49 +139,11 @@ RingStrip ringStripFor(cv::Point2d centre, double innerRadius, double outerRadiu
     return strip;
 }
 
-std::optional<RingSpot> darkestSpotOnStrip(const RingStrip &strip, const cv::Mat &samples, const cv::Mat *validSamples,
-                                           RingSpotBuffers &buffers)
-{
-    const BoxSums values(samples, buffers.greySums);
-    const std::optional<BoxSums> valid =
-        validSamples ? std::optional<BoxSums>(std::in_place, *validSamples, buffers.validSums) : std::nullopt;
-    const int coreHalf = strip.coreHalf;
-    const int side = 2 * coreHalf + 1;
-    const double coreArea = double(side) * side;
-    const double neighbourArea = double(strip.neighbourTo - strip.neighbourFrom + 1) * side;
-    std::optional<RingSpot> best;
-    double bestDifference = 0.0;
-    for (int row = strip.padRows; row < strip.padRows + strip.turnRows; ++row) {
-        for (int column = coreHalf; column + coreHalf < strip.columns; ++column) {
-            const int left = column - coreHalf;
-            const int right = column + coreHalf;
-            const int beforeTop = row - strip.neighbourTo, beforeBottom = row - strip.neighbourFrom;
-            const int afterTop = row + strip.neighbourFrom, afterBottom = row + strip.neighbourTo;
-            if (valid
-                && (valid->sum(row - coreHalf, left, row + coreHalf, right) < coreArea
-                    || valid->sum(beforeTop, left, beforeBottom, right) < neighbourArea
-                    || valid->sum(afterTop, left, afterBottom, right) < neighbourArea))
-                continue;
-            const double core = values.sum(row - coreHalf, left, row + coreHalf, right) / coreArea;
-            const double before = values.sum(beforeTop, left, beforeBottom, right) / neighbourArea;
-            const double after = values.sum(afterTop, left, afterBottom, right) / neighbourArea;
-            const double ring = std::min(before, after);
-            if (!best || ring - core > bestDifference) {
-                bestDifference = ring - core;
-                best = RingSpot{strip.pointAt(row, column), core, ring, 0.0};
-            }
-        }
-    }
-    if (best && best->ring > 0.0)
-        best->score = std::clamp((best->ring - best->core) / best->ring, 0.0, 1.0);
-    return best;
-}
-
 std::optional<RingSpot> darkestRingSpot(const cv::Mat &grey, cv::Point2d centre, double innerRadius,
                                         double outerRadius, double holeRadius, RingSpotBuffers &buffers)
 {
     const RingStrip strip = ringStripFor(centre, innerRadius, outerRadius, holeRadius);
     const bool allValid = unwrap(grey, strip, buffers);
     // With every sample inside the picture every box is whole: the valid sums are not needed.
-    return darkestSpotOnStrip(strip, buffers.grey, allValid ? nullptr : &buffers.valid, buffers);
+    return darkestSpotOnStrip(strip, StripSums(strip, buffers.grey, allValid ? nullptr : &buffers.valid, buffers));
 }

@@ -22,7 +22,7 @@ struct RingSpotBuffers
     cv::Mat mapX, mapY; // CV_32F, where each sample lies in the picture
     cv::Mat valid;      // CV_8U, 1 where the sample lies inside the picture
     cv::Mat grey;       // CV_8U, the samples
-    cv::Mat greySums, validSums; // CV_64F integral images
+    cv::Mat greySums, validSums; // CV_64F, their sums over boxes
 };
 
 // Unwraps the ring innerRadius..outerRadius about `centre` of grey (CV_8UC1) into

@@ -5,6 +5,7 @@
 
 #include "ringspot.h"
 
+#include <algorithm>
 #include <cmath>
 
 // The ring unwrapped: row k is the angle 2 pi (k - padRows) / turnRows counter-clockwise on the
@@ -36,14 +37,45 @@ struct RingStrip
         const double angle = angleOf(row);
         return pointOnRay(column, std::cos(angle), std::sin(angle));
     }
+
+    int coreSide() const { return 2 * coreHalf + 1; }
+    // Samples in the core square and in each of its neighbours.
+    double coreArea() const { return double(coreSide()) * coreSide(); }
+    double neighbourArea() const { return double(neighbourTo - neighbourFrom + 1) * coreSide(); }
 };
 
 // The strip darkestRingSpot searches for the ring innerRadius..outerRadius about centre and holes
 // of holeRadius.
 RingStrip ringStripFor(cv::Point2d centre, double innerRadius, double outerRadius, double holeRadius);
 
-// The darkest spot on the strip's samples (CV_8U, rows x columns), as darkestRingSpot finds it;
-// valid (CV_8U, 1 where the sample lies inside the picture) is null when all samples do. The
-// sums are kept in buffers.
-std::optional<RingSpot> darkestSpotOnStrip(const RingStrip &strip, const cv::Mat &samples, const cv::Mat *valid,
-                                           RingSpotBuffers &buffers);
+// The darkest spot on a strip, as darkestRingSpot finds it, from the sums of its samples over
+// the boxes compared: Sums has whole(row, column), true when the core square about (row, column)
+// and its two neighbours lie inside the picture, and core(row, column), before(row, column) and
+// after(row, column), the sums of the samples in the core and in its neighbours before and after
+// it along the ring (rows row - neighbourTo .. row - neighbourFrom and row + neighbourFrom ..
+// row + neighbourTo), each over the core's columns.
+template <class Sums>
+std::optional<RingSpot> darkestSpotOnStrip(const RingStrip &strip, const Sums &sums)
+{
+    const double coreArea = strip.coreArea();
+    const double neighbourArea = strip.neighbourArea();
+    std::optional<RingSpot> best;
+    double bestDifference = 0.0;
+    for (int row = strip.padRows; row < strip.padRows + strip.turnRows; ++row) {
+        for (int column = strip.coreHalf; column + strip.coreHalf < strip.columns; ++column) {
+            if (!sums.whole(row, column))
+                continue;
+            const double core = sums.core(row, column) / coreArea;
+            const double before = sums.before(row, column) / neighbourArea;
+            const double after = sums.after(row, column) / neighbourArea;
+            const double ring = std::min(before, after);
+            if (!best || ring - core > bestDifference) {
+                bestDifference = ring - core;
+                best = RingSpot{strip.pointAt(row, column), core, ring, 0.0};
+            }
+        }
+    }
+    if (best && best->ring > 0.0)
+        best->score = std::clamp((best->ring - best->core) / best->ring, 0.0, 1.0);
+    return best;
+}

@@ -19,18 +19,20 @@ struct CircleDetectorProbe : CircleDetector
 {
     using CircleDetector::CircleDetector;
     using CircleDetector::ellipses;
+    using CircleDetector::segments;
 };
 
 struct Detection
 {
     std::vector<DetectedCircle> circles;
     std::vector<DetectedEllipse> ellipses;
+    std::vector<std::vector<cv::Point>> segments; // the validated edge segments the curves come from
 };
 
 Detection detect(const cv::Mat &picture, CircleDetectorWorkspace &workspace)
 {
     const CircleDetectorProbe detector(picture, workspace);
-    return {detector.getCircles(), detector.ellipses};
+    return {detector.getCircles(), detector.ellipses, detector.segments};
 }
 
 // The landed detector: the reference passes with fresh buffers.
@@ -47,9 +49,12 @@ std::uint64_t bitsOf(double v)
     return bits;
 }
 
-// Every parameter, bit for bit; the message shows all digits.
+// Every parameter, bit for bit, and every edge segment; the message shows all digits.
 testing::AssertionResult sameDetection(const Detection &found, const Detection &landed)
 {
+    if (found.segments != landed.segments)
+        return testing::AssertionFailure() << "other edge segments: " << found.segments.size() << " instead of "
+                                           << landed.segments.size();
     const auto fail = [](const char *what, size_t i, double a, double b) {
         return testing::AssertionFailure() << what << " " << i << ": " << std::setprecision(17) << a << " instead of "
                                            << b;
@@ -150,7 +155,7 @@ TEST(CircleDetectorDifferential, DetectorWithItsOwnWorkspaceGivesTheLandedResult
         const cv::Mat scene = randomScene(rng);
         SCOPED_TRACE(testing::Message() << "scene " << i);
         const CircleDetectorProbe own(scene);
-        ASSERT_TRUE(sameDetection({own.getCircles(), own.ellipses}, detectAsLanded(scene)));
+        ASSERT_TRUE(sameDetection({own.getCircles(), own.ellipses, own.segments}, detectAsLanded(scene)));
     }
 }
 
