@@ -48,6 +48,10 @@ constexpr char kSplashPicture[] = ":/image/Resource/style.png";
 constexpr int kSplashLogLeft = 30;
 constexpr int kSplashLogBottomGap = 20;
 
+// The picture archive: how many levels of folders below a day folder the start-up's sweep of
+// half-written pictures reads (Good/Source/<model>/ lies three levels down).
+constexpr int kArchiveSweepDepth = 4;
+
 // The road of one detection.
 // Log classes of the result database's log rows: system events, and operator actions (whose
 // message begins with the user name and a colon).

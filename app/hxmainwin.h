@@ -307,8 +307,8 @@ public:
     IWheelCtrl *wheelCtrl() const;
 
 private:
-    // Start-up: the runs hold the library, the first parameter map, and once a second the map
-    // again and the runs' time-out.
+    // Start-up: the archive's sweep, the runs hold the library, the first parameter map, and
+    // once a second the map again and the runs' time-out.
     void initDetection();
     // Shutdown, after the modules stopped: the picture savers finish and the library is let go.
     void stopDetection();
@@ -327,6 +327,8 @@ private:
     void showRecognitionResult(Result2Ui *result);
     // Files the camera and result pictures as the picture switches say.
     void saveRecognitionImages(Result2Ui *result);
+    // Removes the half-written pictures a killed station left in the archive's newest day.
+    void sweepPictureArchive();
     // Writes the picture on a saver thread of its own; returns at once.
     void saveImageAsync(QPixmap picture, QString dir, QString fileName);
     // saveImageAsync when the file lies inside the archive (logged otherwise).

@@ -116,6 +116,7 @@ bool hxMainWin::loadExposureConfig(const QString &appDir)
 
 void hxMainWin::initDetection()
 {
+    sweepPictureArchive();
     m_detectionRuns.setLibrary(m_wheelCtrl->modelManager());
     refreshAlgParams();
     connect(m_algParamDlg.get(), &QAlgParamDlg::sgParamChange, this, &hxMainWin::refreshAlgParams);

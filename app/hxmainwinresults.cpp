@@ -13,6 +13,7 @@
 #include "modellibconstants.h"
 #include "modelsview.h"
 #include "picturearchive.h"
+#include "picturefile.h"
 #include "qpixmaplistbar.h"
 #include "resultrecords.h"
 #include "saveimgthread.h"
@@ -91,6 +92,15 @@ void hxMainWin::saveRecognitionImages(Result2Ui *result)
     for (const PictureArchive::Filing &filing : archive.recognitionFilings(
              *result, *hxGlobalConfig::instance(), PictureArchive::Naming::Measured, exposure))
         fileIntoArchive(archive, filing.file, filing.picture);
+}
+
+void hxMainWin::sweepPictureArchive()
+{
+    // Pictures are written under a temporary name first: a station killed while saving left
+    // at most those, in the day it was saving into.
+    const QString day = PictureArchive(PictureArchive::settleRoot(), QDateTime()).newestDayFolder();
+    if (!day.isEmpty())
+        PictureFile::removeLeftovers(day);
 }
 
 void hxMainWin::saveImageAsync(QPixmap picture, QString dir, QString fileName)

@@ -65,6 +65,17 @@ QString PictureArchive::dataFolder() const
     return hxAppPaths::join(m_root, QLatin1String(kDataFolder)) + QLatin1Char('/');
 }
 
+QString PictureArchive::newestDayFolder() const
+{
+    const QDir data(dataFolder());
+    QString newest;
+    for (const QString &day : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        if (QDate::fromString(day, QLatin1String(kDayFormat)).isValid() && day > newest)
+            newest = day;
+    }
+    return newest.isEmpty() ? QString() : data.filePath(newest) + QLatin1Char('/');
+}
+
 ArchiveFile PictureArchive::recognitionPicture(Picture picture, const QString &model, double thickness,
                                                double diameter, int exposure) const
 {

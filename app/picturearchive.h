@@ -51,6 +51,9 @@ public:
 
     // "<root>/Data/".
     QString dataFolder() const;
+    // The newest day folder that exists under "Data/" (by its date; links are passed over),
+    // ending in '/'; empty when there is none.
+    QString newestDayFolder() const;
 
     // A picture of a recognition of `model` ("NG" or empty: not recognised) with the measured thickness
     // and diameter (each truncated to a whole number); an unrecognised hub's names also carry

@@ -1,9 +1,30 @@
 #include "saveimgthread.h"
 
 #include "hxapplog.h"
+#include "hxfailureepisode.h"
+#include "picturefile.h"
 
 #include <QDir>
 #include <QPixmap>
+
+namespace {
+
+// Every saver's writes: a full disk fails them all, and is reported once.
+hxFailureEpisode &pictureWrites()
+{
+    static hxFailureEpisode episode;
+    return episode;
+}
+
+bool reportFailure(const QString &reason)
+{
+    if (pictureWrites().fail())
+        qCWarning(hxAppLog).noquote() << "pictures are not being archived:" << reason
+                                      << "- further failures are not logged until a picture is written again";
+    return false;
+}
+
+} // namespace
 
 SaveImgThread::SaveImgThread() = default;
 
@@ -18,15 +39,13 @@ void SaveImgThread::setData(const QPixmap &picture, QString dir, QString fileNam
 
 bool SaveImgThread::write(const QImage &image, const QString &dir, const QString &fileName)
 {
-    if (!QDir().mkpath(dir)) {
-        qCWarning(hxAppLog).noquote() << "cannot make the picture folder" << dir;
-        return false;
-    }
-    const QString path = dir + fileName;
-    if (!image.save(path)) {
-        qCWarning(hxAppLog).noquote() << "cannot write the picture" << path << (image.isNull() ? "(no picture)" : "");
-        return false;
-    }
+    if (!QDir().mkpath(dir))
+        return reportFailure(QStringLiteral("cannot make the picture folder %1").arg(dir));
+    QString error;
+    if (!PictureFile::write(image, dir + fileName, &error))
+        return reportFailure(error);
+    if (const int failures = pictureWrites().succeed())
+        qCInfo(hxAppLog).noquote() << "pictures are archived again, after" << failures << "that could not be written";
     return true;
 }
 

@@ -22,8 +22,9 @@ public:
     void setData(const QPixmap &picture, QString dir, QString fileName);
 
     // Makes the folder `dir` with every missing level and writes `image` into it as
-    // `fileName`, in the format its suffix names. False, logged with the path, when the folder
-    // or the picture could not be written. Any thread.
+    // `fileName`, in the format its suffix names, all or nothing (PictureFile::write). False
+    // when the folder or the picture could not be written. Failures are logged with the reason
+    // once per run of failures of every saver, which the next written picture ends. Any thread.
     static bool write(const QImage &image, const QString &dir, const QString &fileName);
 
 signals:

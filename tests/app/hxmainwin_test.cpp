@@ -263,6 +263,17 @@ TEST_F(MainWinTest, ADamagedWorkOrderFileIsShownToTheOperatorOnceTheStationRuns)
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("NG")});
 }
 
+TEST_F(MainWinTest, StartUpRemovesTheHalfWrittenPicturesOfTheArchivesNewestDay)
+{
+    const QString leftover = QStringLiteral("Data/2024-05-06/Good/Source/A12/A12_1.png.AbC123.part");
+    const QString picture = QStringLiteral("Data/2024-05-06/Good/Source/A12/A12_2.png");
+    appDir.writeFile(leftover, "");
+    appDir.writeFile(picture, "a picture");
+    start();
+    EXPECT_FALSE(QFile::exists(appDir.filePath(leftover)));
+    EXPECT_TRUE(QFile::exists(appDir.filePath(picture)));
+}
+
 TEST_F(MainWinTest, DetectionSwitchesOnThreeSecondsAfterStartUp)
 {
     QElapsedTimer clock;
