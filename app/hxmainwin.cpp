@@ -52,6 +52,12 @@ const char kDetectionViewName[] = "Imageview";
 constexpr int kStatusFontPixels = 12;
 constexpr int kTimeLabelMinHeight = 40;
 constexpr int kStatusLabelMinWidth = 200;
+// The state label: the detection state, then the faults that last, each after this separator;
+// its background while detection runs, while it is stopped, and while a fault lasts.
+const char kStatusSeparator[] = "  |  ";
+const char kRunningColour[] = "green";
+const char kStoppedColour[] = "red";
+const char kFaultColour[] = "orange";
 
 // The failure boxes of start-up come through these: they cannot be answered on the
 // offscreen platform, and the process ends after them without running any destructor.
@@ -339,20 +345,24 @@ void hxMainWin::statusTick()
                                       formatRunTime(m_tickCount)));
         m_timeLabel->setStyleSheet(QStringLiteral("font: 14px;"));
     }
-    if (m_stateLabel) {
-        if (hxGlobalConfig::instance()->runState) {
-            m_stateLabel->setText(tr("检测中..."));
-            m_stateLabel->setStyleSheet(QStringLiteral("font: bold 14px;background-color: green;"));
-        } else {
-            m_stateLabel->setText(tr("已停止检测..."));
-            m_stateLabel->setStyleSheet(QStringLiteral("font: bold 14px;background-color: red;"));
-        }
-    }
+    refreshStateLabel();
     if (m_userLabel) {
         m_userLabel->setText(m_wheelCtrl->userName());
         m_userLabel->setStyleSheet(QStringLiteral("font: 14px;"));
     }
     sendHeartbeat();
+}
+
+void hxMainWin::refreshStateLabel()
+{
+    if (!m_stateLabel)
+        return;
+    const bool running = hxGlobalConfig::instance()->runState;
+    const QStringList faults = m_statusFaults.texts();
+    m_stateLabel->setText((QStringList{running ? tr("检测中...") : tr("已停止检测...")} + faults)
+                              .join(QLatin1String(kStatusSeparator)));
+    const char *colour = !faults.isEmpty() ? kFaultColour : running ? kRunningColour : kStoppedColour;
+    m_stateLabel->setStyleSheet(QStringLiteral("font: bold 14px;background-color: %1;").arg(QLatin1String(colour)));
 }
 
 void hxMainWin::closeEvent(QCloseEvent *event)

@@ -3,6 +3,7 @@
 #include "algparamsnapshot.h"
 #include "detectionruns.h"
 #include "hxtranslators.h"
+#include "statusfaults.h"
 
 #include <QImage>
 #include <QList>
@@ -217,6 +218,8 @@ private:
     void autoStartDetection();
     // The status labels and the heartbeat, once a second.
     void statusTick();
+    // The state label: the detection state and the faults that last (m_statusFaults).
+    void refreshStateLabel();
     void sendHeartbeat();
 
     // The core-control module's callbacks (its threads may call them).
@@ -253,6 +256,7 @@ private:
     QLabel *m_timeLabel = nullptr;        // children of the status bar
     QLabel *m_stateLabel = nullptr;
     QLabel *m_userLabel = nullptr;
+    StatusFaults m_statusFaults;
     QSystemTrayIcon *m_trayIcon = nullptr;  // the tray objects are children of the window
     QMenu *m_trayMenu = nullptr;
     QAction *m_trayShowAction = nullptr;

@@ -82,8 +82,20 @@ void hxMainWin::startTcpServer()
     connect(m_tcpServer.data(), &hxTcpServer::signal_message_received, this, &hxMainWin::on_message_received);
     connect(m_tcpServer.data(), &hxTcpServer::signal_data_send_completed, this, &hxMainWin::on_data_send_completed);
     connect(m_tcpServer.data(), &hxTcpServer::signal_data_recv_completed, this, &hxMainWin::on_data_recv_completed);
-    // A failure is in the server's log; the station runs on without the line.
-    m_tcpServer->IStartServer();
+    // Until the server listens the line cannot reach the station: the operator sees it.
+    connect(m_tcpServer.data(), &hxTcpServer::signal_listen_failed, this,
+            [this](quint16 port, bool portInUse, const QString &reason) {
+                const QString text =
+                    portInUse ? tr("线控服务未启动：端口 %1 被占用").arg(port) : tr("线控服务未启动：%1").arg(reason);
+                if (m_statusFaults.raise(StatusFaults::Source::LinePort, text))
+                    emit sgShowDetectLog(text);
+                refreshStateLabel();
+            });
+    connect(m_tcpServer.data(), &hxTcpServer::signal_listening, this, [this] {
+        m_statusFaults.clear(StatusFaults::Source::LinePort);
+        refreshStateLabel();
+    });
+    m_tcpServer->IStartServerRetrying();
 }
 
 void hxMainWin::sendHeartbeat()

@@ -2,6 +2,7 @@
 
 #include "hxlistenaddress.h"
 #include "hxnetlog.h"
+#include "nqconstants.h"
 #include "nqtcpserver.h"
 
 hxTcpServer::hxTcpServer(const TcpServerParam &param, QObject *parent)
@@ -20,6 +21,9 @@ hxTcpServer::hxTcpServer(const TcpServerParam &param, QObject *parent)
             &hxTcpServer::signal_data_send_completed);
     connect(m_server.data(), &NQTcpServer::signal_data_recv_completed, this,
             &hxTcpServer::signal_data_recv_completed);
+    m_listenRetry.setSingleShot(true);
+    m_listenRetry.setInterval(nq::kListenRetryMs);
+    connect(&m_listenRetry, &QTimer::timeout, this, &hxTcpServer::retryListening);
 }
 
 hxTcpServer::~hxTcpServer()
@@ -33,24 +37,63 @@ hxTcpServer::~hxTcpServer()
 
 bool hxTcpServer::IStartServer()
 {
-    if (!m_server)
+    QString reason;
+    bool portInUse = false;
+    return startOnce(&reason, &portInUse);
+}
+
+bool hxTcpServer::IStartServerRetrying()
+{
+    QString reason;
+    bool portInUse = false;
+    if (startOnce(&reason, &portInUse))
+        return true;
+    emit signal_listen_failed(m_port, portInUse, reason);
+    m_listenRetry.start();
+    return false;
+}
+
+bool hxTcpServer::startOnce(QString *reason, bool *portInUse)
+{
+    if (tryListening(reason, portInUse))
+        return true;
+    qCCritical(hxNetLog).noquote() << hxNetEntry("hxTcpServer::IStartServer",
+                                                 QStringLiteral("Could not start server: %1").arg(*reason));
+    return false;
+}
+
+void hxTcpServer::retryListening()
+{
+    QString reason;
+    bool portInUse = false;
+    if (!tryListening(&reason, &portInUse)) {
+        m_listenRetry.start();
+        return;
+    }
+    qCInfo(hxNetLog).noquote() << hxNetEntry("hxTcpServer::IStartServerRetrying",
+                                             QStringLiteral("listening on port %1 after all").arg(m_port));
+    emit signal_listening(m_port);
+}
+
+bool hxTcpServer::tryListening(QString *reason, bool *portInUse)
+{
+    *portInUse = false;
+    if (!m_server) {
+        *reason = QStringLiteral("the server is being destroyed");
         return false;
+    }
     if (m_needStart == 0)
         return true;
     if (!m_addressValid) {
-        qCCritical(hxNetLog).noquote() << hxNetEntry("hxTcpServer::IStartServer",
-                                                     QStringLiteral("Could not start server: \"%1\" is not an IP "
-                                                                    "address")
-                                                         .arg(m_addressText));
+        *reason = QStringLiteral("\"%1\" is not an IP address").arg(m_addressText);
         return false;
     }
     if (m_server->server_begin(m_address, m_port)) {
         m_needStart = 0;
         return true;
     }
-    qCCritical(hxNetLog).noquote() << hxNetEntry("hxTcpServer::IStartServer",
-                                                 QStringLiteral("Could not start server: %1")
-                                                     .arg(m_server->last_error()));
+    *portInUse = m_server->serverError() == QAbstractSocket::AddressInUseError;
+    *reason = m_server->last_error();
     return false;
 }
 

@@ -24,6 +24,9 @@ constexpr char kClientNameKey[] = "client_name";
 // them; the rest waits in the kernel, so TCP holds a fast sender back.
 constexpr qint64 kSessionReadBufferBytes = 64 * 1024;
 
+// A message server that could not listen tries again after this long (milliseconds).
+constexpr int kListenRetryMs = 5000;
+
 // A control-session or worker thread gets this long to end after being asked to quit.
 constexpr unsigned long kThreadStopTimeoutMs = 3000;
 

@@ -106,8 +106,6 @@ bool NQTcpServer::server_begin(const QHostAddress &address, quint16 port)
         m_lastError = errorString();
     else
         return true;
-    qCWarning(hxNetLog).noquote() << hxNetEntry("NQTcpServer::server_begin",
-                                                QStringLiteral("Could not start server. Error: %1").arg(m_lastError));
     return false;
 }
 

@@ -60,8 +60,8 @@ public:
     explicit NQTcpServer(const TcpServerParam &param, QObject *parent = nullptr);
     ~NQTcpServer() override;
 
-    // Starts listening. False, with a warning, when listening fails or when TLS was asked
-    // for and the certificate or key is unusable.
+    // Starts listening. False when listening fails (serverError() tells why) or when TLS was
+    // asked for and the certificate or key is unusable; its caller reports it.
     bool server_begin(const QHostAddress &address, quint16 port);
     // Why the last server_begin failed.
     QString last_error() const { return m_lastError; }

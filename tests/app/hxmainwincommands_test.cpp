@@ -4,9 +4,11 @@
 #include "frameclient.h"
 #include "hxglobalconfig.h"
 #include "hxmainwin.h"
+#include "appconstants.h"
 #include "hxtcpserver.h"
 #include "moduletest.h"
 #include "nettestsupport.h"
+#include "nqconstants.h"
 #include "resultrecords.h"
 #include "tlsfiles.h"
 #include "trayavailability.h"
@@ -19,9 +21,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QStatusBar>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextBrowser>
 #include <QTest>
@@ -364,6 +369,41 @@ TEST_F(MainWinCommandsTest, PortOutsideTheRangeIsRefusedInsteadOfCutToSixteenBit
         EXPECT_FALSE(listensOn(port)) << "nothing listens on the low 16 bits";
         window.reset();
     }
+}
+
+// The state label of the status bar: it shows the detection state first.
+QLabel *stateLabel(const hxMainWin &win)
+{
+    for (QLabel *label : win.findChild<QStatusBar *>()->findChildren<QLabel *>()) {
+        if (label->text().startsWith(QStringLiteral("已停止检测")) || label->text().startsWith(QStringLiteral("检测中")))
+            return label;
+    }
+    return nullptr;
+}
+
+// The station used to log "Could not start server" and run on without a line link for good.
+TEST_F(MainWinCommandsTest, ATakenPortIsShownUntilTheServerListensOnItAfterAll)
+{
+    QTcpServer blocker;
+    ASSERT_TRUE(blocker.listen(QHostAddress::Any, port));
+    hxMainWin &win = start({{"tcpServerPort", port}});
+    const QString fault = QStringLiteral("线控服务未启动：端口 %1 被占用").arg(port);
+    const auto *log = win.findChild<QTextBrowser *>(QStringLiteral("main_textBrowser"));
+    ASSERT_NE(stateLabel(win), nullptr);
+    EXPECT_TRUE(stateLabel(win)->text().contains(fault)) << stateLabel(win)->text().toStdString();
+    EXPECT_EQ(log->toPlainText().count(fault), 1);
+
+    // Ticks and failed retries show it on, with no second line in the log.
+    QTest::qWait(App::kStatusTickMs + 500);
+    EXPECT_TRUE(stateLabel(win)->text().contains(fault));
+    blocker.close();
+    EXPECT_TRUE(QTest::qWaitFor([&win] { return win.findChild<hxTcpServer *>()->listening_port() != 0; },
+                                3 * nq::kListenRetryMs));
+    EXPECT_TRUE(listensOn(port));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !stateLabel(win)->text().contains(fault); }, kWaitMs))
+        << stateLabel(win)->text().toStdString();
+    EXPECT_EQ(log->toPlainText().count(fault), 1);
+    bindClient(QStringLiteral("plc"));
 }
 
 struct OpenServerCase

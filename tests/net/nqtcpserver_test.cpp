@@ -2,9 +2,11 @@
 #include "categorylogcapture.h"
 #include "malformedframes.h"
 #include "nettestsupport.h"
+#include "nqconstants.h"
 #include "serverfixture.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTcpServer>
 #include <QThread>
@@ -436,30 +438,64 @@ INSTANTIATE_TEST_SUITE_P(Table, ListenAddress,
                                          ListenCase{"empty_host_does_not_listen", "", false, QHostAddress::Null}),
                          CaseName());
 
-TEST(MessageServerLifecycle, PortInUseFailsAndALaterStartRetries)
+// A server for a port another program holds.
+class TakenPort : public testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, 0));
+        param.host = "127.0.0.1";
+        param.port = blocker.serverPort();
+        server = std::make_unique<hxTcpServer>(param);
+    }
+
     QTcpServer blocker;
-    ASSERT_TRUE(blocker.listen(QHostAddress::LocalHost, 0));
     TcpServerParam param;
-    param.host = "127.0.0.1";
-    param.port = blocker.serverPort();
-    hxTcpServer server(param);
+    std::unique_ptr<hxTcpServer> server;
+};
+
+TEST_F(TakenPort, StartFailsAndALaterStartRetries)
+{
     {
         const CategoryLogCapture log("hx.net", QtDebugMsg);
-        EXPECT_FALSE(server.IStartServer());
+        EXPECT_FALSE(server->IStartServer());
         const QStringList critical = log.texts(QtCriticalMsg);
         ASSERT_EQ(critical.size(), 1);
         EXPECT_TRUE(critical.front().startsWith(QStringLiteral("hxTcpServer::IStartServer\nCould not start server: ")))
             << critical.front().toStdString();
-        const QStringList warnings = log.texts(QtWarningMsg);
-        ASSERT_EQ(warnings.size(), 1);
-        EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("NQTcpServer::server_begin\nCould not start server. Error: ")))
-            << warnings.front().toStdString();
+        EXPECT_TRUE(log.texts(QtWarningMsg).isEmpty()) << "one line for one failure";
     }
     blocker.close();
-    EXPECT_TRUE(server.IStartServer());
-    EXPECT_TRUE(server.IStartServer());
-    EXPECT_EQ(server.listening_port(), param.port);
+    EXPECT_TRUE(server->IStartServer());
+    EXPECT_TRUE(server->IStartServer());
+    EXPECT_EQ(server->listening_port(), param.port);
+}
+
+// A taken port left the station without a line link for good, also once the port was free.
+TEST_F(TakenPort, RetryingStartListensOnceThePortIsFreeAndReportsTheRunOnce)
+{
+    QSignalSpy failed(server.get(), &hxTcpServer::signal_listen_failed);
+    QSignalSpy listening(server.get(), &hxTcpServer::signal_listening);
+    const CategoryLogCapture log("hx.net", QtInfoMsg);
+
+    EXPECT_FALSE(server->IStartServerRetrying());
+    ASSERT_EQ(failed.size(), 1);
+    EXPECT_EQ(failed.front().at(0).value<quint16>(), param.port);
+    EXPECT_TRUE(failed.front().at(1).toBool()) << "the port is in use";
+    // A retry fails quietly while the port stays taken.
+    QTest::qWait(nq::kListenRetryMs + 500);
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(log.texts(QtCriticalMsg).size(), 1);
+    EXPECT_EQ(server->listening_port(), 0);
+
+    blocker.close();
+    ASSERT_TRUE(listening.wait(3 * nq::kListenRetryMs));
+    EXPECT_EQ(listening.front().at(0).value<quint16>(), param.port);
+    EXPECT_EQ(server->listening_port(), param.port);
+    EXPECT_EQ(failed.size(), 1);
+    EXPECT_EQ(log.texts(QtCriticalMsg).size(), 1);
+    EXPECT_EQ(log.texts(QtInfoMsg).filter(QStringLiteral("after all")).size(), 1);
 }
 
 } // namespace

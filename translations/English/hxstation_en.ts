@@ -520,6 +520,14 @@
         <source>未取到图像</source>
         <translation>no picture acquired</translation>
     </message>
+    <message>
+        <source>线控服务未启动：端口 %1 被占用</source>
+        <translation>Line control service not started: port %1 is in use</translation>
+    </message>
+    <message>
+        <source>线控服务未启动：%1</source>
+        <translation>Line control service not started: %1</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>
