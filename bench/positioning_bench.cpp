@@ -1,10 +1,10 @@
 // The valve locator on camera-sized pictures: the time to locate the valve hole on
 // 1000 x 1000 and 2448 x 2048 pictures (median and p90 over the runs) beside the landed
-// locator (the reference parts, fresh buffers for every picture) on the same pictures,
-// the two taking turns within the same run; the circle detection alone in each instruction
-// set beside its landed per-pixel passes; the whole positioning run the engine's worker
-// does (the map with both pictures converted and the marked one drawn); and the angle and
-// centre errors over the 200 disturbed hubs of the locator's accuracy test.
+// locator (the reference parts) on the same pictures, taking turns within the same run;
+// the circle detection alone in each instruction set beside its landed per-pixel passes;
+// the whole positioning run the engine's worker does (the map with both pictures converted
+// and the marked one drawn); and the angle and centre errors over the 200 disturbed hubs of
+// the locator's accuracy test.
 #include "benchstats.h"
 #include "circledetector.h"
 #include "circledetectorworkspace.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -82,29 +83,35 @@ double millisecondsFor(Run run)
 }
 
 // The station's locator, kept from picture to picture as the engine keeps it, beside the
-// landed one; they take turns, each going first every other picture, so that both see the
-// same load of a shared machine.
+// landed one in two forms: with fresh buffers for every picture, as it ran (its memory is
+// faulted in anew each time, which a loaded machine makes dear), and on buffers kept from
+// picture to picture (its arithmetic alone). The three take turns, each first every third
+// picture, so that all see the same load of a shared machine.
 void locate(benchmark::State &state)
 {
     const std::vector<cv::Mat> &pictures = benchPictures(static_cast<int>(state.range(0)));
     const ValveLocator locator;
-    std::vector<double> times, landedTimes;
+    const ValveLocator landedKept(referenceValveLocatorParts());
+    std::vector<double> times, landedTimes, landedKeptTimes;
     size_t next = 0;
     int found = 0, differing = 0;
     for (auto _ : state) {
         const cv::Mat &picture = pictures[next % pictures.size()];
-        ValveLocation location, landed;
-        const auto runNew = [&] { location = locator.locate(picture, benchBand()); };
-        const auto runLanded = [&] { landed = ValveLocator(referenceValveLocatorParts()).locate(picture, benchBand()); };
-        if (next++ % 2 == 0) {
-            times.push_back(millisecondsFor(runNew));
-            landedTimes.push_back(millisecondsFor(runLanded));
-        } else {
-            landedTimes.push_back(millisecondsFor(runLanded));
-            times.push_back(millisecondsFor(runNew));
-        }
+        ValveLocation location, landed, kept;
+        const std::function<void()> runs[] = {
+            [&] { times.push_back(millisecondsFor([&] { location = locator.locate(picture, benchBand()); })); },
+            [&] {
+                landedTimes.push_back(millisecondsFor(
+                    [&] { landed = ValveLocator(referenceValveLocatorParts()).locate(picture, benchBand()); }));
+            },
+            [&] { landedKeptTimes.push_back(millisecondsFor([&] { kept = landedKept.locate(picture, benchBand()); })); },
+        };
+        for (size_t k = 0; k < std::size(runs); ++k)
+            runs[(next + k) % std::size(runs)]();
+        ++next;
         found += location.found() ? 1 : 0;
-        differing += location.angle != landed.angle || location.centre != landed.centre ? 1 : 0;
+        for (const ValveLocation &other : {landed, kept})
+            differing += location.angle != other.angle || location.centre != other.centre ? 1 : 0;
     }
     std::vector<double> wholeRun;
     for (int i = 0; i < kBaselineRuns; ++i) {
@@ -113,20 +120,23 @@ void locate(benchmark::State &state)
             benchmark::DoNotOptimize(runPositioning(picture, "bench", TaskSnapshot{true, benchBand()}, locator).size());
         }));
     }
-    state.counters["median_ms"] = percentile(times, 0.5);
+    const double median = percentile(times, 0.5);
+    state.counters["median_ms"] = median;
     state.counters["p90_ms"] = percentile(times, 0.9);
     state.counters["landed_median_ms"] = percentile(landedTimes, 0.5);
     state.counters["landed_p90_ms"] = percentile(landedTimes, 0.9);
-    state.counters["ratio_to_landed"] = percentile(times, 0.5) / percentile(landedTimes, 0.5);
+    state.counters["ratio_to_landed"] = median / percentile(landedTimes, 0.5);
+    state.counters["landed_kept_median_ms"] = percentile(landedKeptTimes, 0.5);
+    state.counters["ratio_to_landed_kept"] = median / percentile(landedKeptTimes, 0.5);
     state.counters["run_median_ms"] = percentile(wholeRun, 0.5);
     state.counters["found_share"] = static_cast<double>(found) / static_cast<double>(times.size());
     // Results that differ from the landed locator's; 0 unless something broke.
     state.counters["differing"] = differing;
 }
 
-// The circle detection of the wheel circle alone on the 1000 x 1000 pictures, in one
-// instruction set on a workspace kept from picture to picture, beside the landed passes
-// with fresh buffers for every picture, taking turns.
+// The circle detection of the wheel circle alone on the 1000 x 1000 pictures in one
+// instruction set beside the landed per-pixel passes, both on workspaces kept from picture
+// to picture, taking turns: what the passes alone gain.
 void circleDetection(benchmark::State &state)
 {
     const CirclePixelPasses *passes =
@@ -137,15 +147,14 @@ void circleDetection(benchmark::State &state)
     }
     const std::vector<cv::Mat> &pictures = benchPictures(0);
     CircleDetectorWorkspace workspace(*passes);
+    CircleDetectorWorkspace landedWorkspace(referenceCirclePixelPasses());
     std::vector<double> times, landedTimes;
     size_t next = 0;
     for (auto _ : state) {
         const cv::Mat &picture = pictures[next++ % pictures.size()];
         times.push_back(millisecondsFor([&] { benchmark::DoNotOptimize(CircleDetector(picture, workspace).getCircles()); }));
-        landedTimes.push_back(millisecondsFor([&] {
-            CircleDetectorWorkspace fresh(referenceCirclePixelPasses());
-            benchmark::DoNotOptimize(CircleDetector(picture, fresh).getCircles());
-        }));
+        landedTimes.push_back(millisecondsFor(
+            [&] { benchmark::DoNotOptimize(CircleDetector(picture, landedWorkspace).getCircles()); }));
     }
     state.SetLabel(passes->name);
     state.counters["median_ms"] = percentile(times, 0.5);
