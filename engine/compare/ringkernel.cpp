@@ -1,9 +1,11 @@
 // Built with -ffp-contract=off: see ringkernel.h.
 #include "ringkernel.h"
 
+#include "ringlanes.h"
+
 #include <opencv2/imgproc.hpp>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <climits>
@@ -79,6 +81,114 @@ double tailSum(double sum, const float *turned, const float *base, int from, int
         sum += v * v;
     }
     return sum;
+}
+
+// What one turn reads: the picture's pixels, their row step and the sides, and the weights.
+struct TurnSource
+{
+    const BilinearTable &table;
+    const float *pixels;
+    int step; // floats per row
+    int width;
+    int height;
+};
+
+// One turned pixel at the fixed-point source position (fixedX, fixedY), in 1/32 pixel,
+// as warpAffine's bilinear float remap gives it: the four neighbours' products summed in
+// that order; neighbours outside the picture read the border value 0.
+inline float turnedPixel(const TurnSource &source, int fixedX, int fixedY)
+{
+    const BilinearTable &table = source.table;
+    const int sx = fixedX >> kInterBits;
+    const int sy = fixedY >> kInterBits;
+    const float *w = table.w[(fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1))];
+    const int width = source.width;
+    const int height = source.height;
+    const size_t step = static_cast<size_t>(source.step);
+    if (static_cast<unsigned>(sx) < static_cast<unsigned>(width - 1)
+        && static_cast<unsigned>(sy) < static_cast<unsigned>(height - 1)) {
+        const float *s = source.pixels + sy * step + sx;
+        return s[0] * w[0] + s[1] * w[1] + s[step] * w[2] + s[step + 1] * w[3];
+    }
+    if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0)
+        return 0.0f;
+    const auto at = [&](int px, int py) {
+        return px >= 0 && px < width && py >= 0 && py < height ? source.pixels[py * step + px] : 0.0f;
+    };
+    return at(sx, sy) * w[0] + at(sx + 1, sy) * w[1] + at(sx, sy + 1) * w[2] + at(sx + 1, sy + 1) * w[3];
+}
+
+// The left and right neighbours in one row of eight pixels, each pair one 64-bit load at
+// row + offsets[i]. Pairs of pixels 0 and 1 and of 4 and 5 share a register, 2 and 3 and 6 and
+// 7 another, so that the shuffles that part left from right leave the pixels in order.
+__attribute__((target("avx2"), always_inline)) inline __m128d pairsOf(const float *row, const int *offsets, int a,
+                                                                       int b)
+{
+    return _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double *>(row + offsets[a])),
+                        reinterpret_cast<const double *>(row + offsets[b]));
+}
+
+__attribute__((target("avx2"), always_inline)) inline void neighbourPairs(const float *row, const int *offsets,
+                                                                           __m256 &left, __m256 &right)
+{
+    const __m256 first =
+        _mm256_castpd_ps(_mm256_set_m128d(pairsOf(row, offsets, 4, 5), pairsOf(row, offsets, 0, 1)));
+    const __m256 second =
+        _mm256_castpd_ps(_mm256_set_m128d(pairsOf(row, offsets, 6, 7), pairsOf(row, offsets, 2, 3)));
+    left = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    right = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+}
+
+// Up to eight turned pixels of one row at once, the first `count` (1 to 8) of those whose
+// column steps start at xSteps and ySteps (eight of each are read): the same fixed-point
+// positions, the bilinear weights computed exactly as the table holds them (products of
+// multiples of 1/32) and the four products summed in the scalar order, each a separate IEEE
+// operation. False, with nothing written, when a neighbour of one of them lies outside the
+// picture.
+__attribute__((target("avx2"))) bool turnPixels(const TurnSource &source, int rowX, int rowY, const int *xSteps,
+                                                 const int *ySteps, int count, float *out)
+{
+    const int toFraction = kAbBits - kInterBits;
+    const __m256i fixedX =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(rowX), _mm256_loadu_si256((const __m256i *)xSteps)),
+                          toFraction);
+    const __m256i fixedY =
+        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(rowY), _mm256_loadu_si256((const __m256i *)ySteps)),
+                          toFraction);
+    const __m256i sx = _mm256_srai_epi32(fixedX, kInterBits);
+    const __m256i sy = _mm256_srai_epi32(fixedY, kInterBits);
+    const __m256i below = _mm256_set1_epi32(-1);
+    const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i inside =
+        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(sx, below),
+                                          _mm256_cmpgt_epi32(_mm256_set1_epi32(source.width - 1), sx)),
+                         _mm256_and_si256(_mm256_cmpgt_epi32(sy, below),
+                                          _mm256_cmpgt_epi32(_mm256_set1_epi32(source.height - 1), sy)));
+    if (_mm256_movemask_epi8(_mm256_or_si256(inside, _mm256_andnot_si256(wanted, below))) != -1)
+        return false;
+    const __m256i fraction = _mm256_set1_epi32(kInterTabSize - 1);
+    const __m256 scale = _mm256_set1_ps(1.0f / kInterTabSize);
+    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 fx = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(fixedX, fraction)), scale);
+    const __m256 fy = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(fixedY, fraction)), scale);
+    const __m256 gx = _mm256_sub_ps(one, fx);
+    const __m256 gy = _mm256_sub_ps(one, fy);
+    // Pixels not wanted read the first one's neighbours, which lie inside the picture.
+    const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(sy, _mm256_set1_epi32(source.step)), sx);
+    alignas(32) int offsets[8];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(offsets),
+                       _mm256_blendv_epi8(_mm256_broadcastd_epi32(_mm256_castsi256_si128(offset)), offset, wanted));
+    __m256 s0, s1, s2, s3;
+    neighbourPairs(source.pixels, offsets, s0, s1);
+    neighbourPairs(source.pixels + source.step, offsets, s2, s3);
+    __m256 sum = _mm256_add_ps(_mm256_mul_ps(s0, _mm256_mul_ps(gy, gx)), _mm256_mul_ps(s1, _mm256_mul_ps(gy, fx)));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(s2, _mm256_mul_ps(fy, gx)));
+    sum = _mm256_add_ps(sum, _mm256_mul_ps(s3, _mm256_mul_ps(fy, fx)));
+    if (count == 8)
+        _mm256_storeu_ps(out, sum);
+    else
+        _mm256_maskstore_ps(out, wanted, sum);
+    return true;
 }
 
 } // namespace
@@ -189,39 +299,30 @@ RingTurn::RingTurn(cv::Size size, cv::Point2f centre, double angle)
 void RingTurn::turnOnto(const cv::Mat &picture, const RingLayout &layout, float *slots) const
 {
     CV_Assert(picture.type() == CV_32FC1 && picture.size() == m_size && layout.size() == m_size);
-    const BilinearTable &table = bilinearTable();
     const int *xSteps = m_columnSteps.ptr<int>(0);
     const int *ySteps = m_columnSteps.ptr<int>(1);
+    const TurnSource source{bilinearTable(), picture.ptr<float>(), static_cast<int>(picture.step1()), m_size.width,
+                            m_size.height};
+    const bool eightAtOnce = RingLanes::current() == RingLanes::Path::Avx2;
     const int width = m_size.width;
-    const int height = m_size.height;
-    const unsigned innerWidth = static_cast<unsigned>(std::max(width - 1, 0));
-    const unsigned innerHeight = static_cast<unsigned>(std::max(height - 1, 0));
-    const size_t step = picture.step1();
-    const float *source = picture.ptr<float>();
     const double *m = m_inverse;
     for (const RingLayout::Span &span : layout.spans()) {
         const int rowX = cvRound((m[1] * span.y + m[2]) * kAbScale) + kRoundDelta;
         const int rowY = cvRound((m[4] * span.y + m[5]) * kAbScale) + kRoundDelta;
         float *out = slots + span.slot - span.x0;
-        for (int x = span.x0; x < span.x1; ++x) {
-            const int fixedX = (rowX + xSteps[x]) >> (kAbBits - kInterBits);
-            const int fixedY = (rowY + ySteps[x]) >> (kAbBits - kInterBits);
-            const int sx = fixedX >> kInterBits;
-            const int sy = fixedY >> kInterBits;
-            const float *w = table.w[(fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1))];
-            if (static_cast<unsigned>(sx) < innerWidth && static_cast<unsigned>(sy) < innerHeight) {
-                const float *s = source + sy * step + sx;
-                out[x] = s[0] * w[0] + s[1] * w[1] + s[step] * w[2] + s[step + 1] * w[3];
-            } else if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0) {
-                out[x] = 0.0f;
-            } else {
-                // Neighbours outside the picture read the border value 0.
-                const auto at = [&](int px, int py) {
-                    return px >= 0 && px < width && py >= 0 && py < height ? source[py * step + px] : 0.0f;
-                };
-                out[x] = at(sx, sy) * w[0] + at(sx + 1, sy) * w[1] + at(sx, sy + 1) * w[2] + at(sx + 1, sy + 1) * w[3];
-            }
+        int x = span.x0;
+        // Eight at a time while eight columns' steps are there to read; the rest one by one.
+        for (; eightAtOnce && x < span.x1 && x + 8 <= width; x += 8) {
+            const int count = std::min(8, span.x1 - x);
+            if (turnPixels(source, rowX, rowY, xSteps + x, ySteps + x, count, out + x))
+                continue;
+            for (int k = x; k < x + count; ++k)
+                out[k] = turnedPixel(source, (rowX + xSteps[k]) >> (kAbBits - kInterBits),
+                                     (rowY + ySteps[k]) >> (kAbBits - kInterBits));
         }
+        for (; x < span.x1; ++x)
+            out[x] = turnedPixel(source, (rowX + xSteps[x]) >> (kAbBits - kInterBits),
+                                 (rowY + ySteps[x]) >> (kAbBits - kInterBits));
     }
 }
 

@@ -65,7 +65,9 @@ public:
 
     // The turned `picture` (CV_32FC1 of the turn's size) at every ring slot of
     // `layout` (same size) into `slots` (slotCount floats); slots off the ring
-    // are not written.
+    // are not written. Eight pixels at a time with AVX2 while the ring lanes
+    // run their AVX2 path (RingLanes::current), one by one otherwise; both give
+    // the same bits.
     void turnOnto(const cv::Mat &picture, const RingLayout &layout, float *slots) const;
 
 private:

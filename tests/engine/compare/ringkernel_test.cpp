@@ -56,6 +56,31 @@ class RingKernel : public testing::TestWithParam<KernelCase>
 {
 };
 
+const std::vector<KernelCase> kKernelCases{
+    {"side 344, the full-size outer ring", {344, 344}, standardRing},
+    {"side 172", {172, 172}, standardRing},
+    {"side 86, groups of four that cross rows", {86, 86}, standardRing},
+    {"side 76, the hub centre", {76, 76}, standardRing},
+    {"a ring touching the border", {86, 86}, ringTouchingTheBorder},
+    {"a pixel count that leaves a tail of three", {87, 85}, ringTouchingTheBorder},
+};
+
+// The ring pixels of `picture` turned by the kernel that differ in a bit from cv::warpAffine's.
+int pixelsTurnedOtherwise(const cv::Mat &picture, const RingLayout &layout, cv::Point2f centre, double angle)
+{
+    cv::Mat turnedSlots = cv::Mat::zeros(1, layout.slotCount(), CV_32F);
+    RingTurn(picture.size(), centre, angle).turnOnto(picture, layout, turnedSlots.ptr<float>());
+    cv::Mat warped;
+    cv::warpAffine(picture, warped, cv::getRotationMatrix2D(centre, angle, 1.0), picture.size(), cv::INTER_LINEAR,
+                   cv::BORDER_CONSTANT, cv::Scalar(0));
+    int differing = 0;
+    for (const RingLayout::Span &span : layout.spans()) {
+        for (int x = span.x0; x < span.x1; ++x)
+            differing += !sameBits(turnedSlots.at<float>(span.slot + x - span.x0), warped.at<float>(span.y, x));
+    }
+    return differing;
+}
+
 // Every score of the kernel against the plain search's score of the same
 // angle, bit for bit, and every turned ring pixel against cv::warpAffine's.
 TEST_P(RingKernel, ScoresEveryAngleBitForBitAsThePlainSearch)
@@ -94,28 +119,34 @@ TEST_P(RingKernel, ScoresEveryAngleBitForBitAsThePlainSearch)
         EXPECT_TRUE(sameBits(together[1], ringScore(turnedSlots.ptr<float>(), bases[1], *layout)));
 
         // Guards against another OpenCV whose warp rounds differently.
-        cv::Mat warped;
-        cv::warpAffine(picture, warped, cv::getRotationMatrix2D(centre, angle, 1.0), c.size, cv::INTER_LINEAR,
-                       cv::BORDER_CONSTANT, cv::Scalar(0));
-        int differing = 0;
-        for (const RingLayout::Span &span : layout->spans()) {
-            for (int x = span.x0; x < span.x1; ++x)
-                differing += !sameBits(turnedSlots.at<float>(span.slot + x - span.x0), warped.at<float>(span.y, x));
-        }
-        EXPECT_EQ(differing, 0) << "ring pixels turned otherwise than cv::warpAffine turns them";
+        EXPECT_EQ(pixelsTurnedOtherwise(picture, *layout, centre, angle), 0)
+            << "ring pixels turned otherwise than cv::warpAffine turns them";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RingKernel, RingKernel,
-    testing::ValuesIn(std::vector<KernelCase>{
-        {"side 344, the full-size outer ring", {344, 344}, standardRing},
-        {"side 172", {172, 172}, standardRing},
-        {"side 86, groups of four that cross rows", {86, 86}, standardRing},
-        {"side 76, the hub centre", {76, 76}, standardRing},
-        {"a ring touching the border", {86, 86}, ringTouchingTheBorder},
-        {"a pixel count that leaves a tail of three", {87, 85}, ringTouchingTheBorder},
-    }));
+INSTANTIATE_TEST_SUITE_P(RingKernel, RingKernel, testing::ValuesIn(kKernelCases));
+
+// The turn on each path, eight pixels at a time with AVX2 and one by one otherwise: every ring
+// pixel of every case as cv::warpAffine turns it, at the border and off the picture too.
+class RingTurnPaths : public LanePathTest
+{
+};
+
+TEST_P(RingTurnPaths, TurnEveryRingPixelAsWarpAffineTurnsIt)
+{
+    for (const KernelCase &c : kKernelCases) {
+        SCOPED_TRACE(c.name);
+        const auto layout = RingLayout::fromMask(c.ring(c.size));
+        ASSERT_TRUE(layout);
+        const cv::Mat picture = smoothRandom(c.size, 2) - 60.0f;
+        const cv::Point2f centre(static_cast<float>(cvRound(c.size.width / 2.0)),
+                                 static_cast<float>(cvRound(c.size.height / 2.0)));
+        for (double angle : kAngles)
+            EXPECT_EQ(pixelsTurnedOtherwise(picture, *layout, centre, angle), 0) << "angle " << angle;
+    }
+}
+
+HX_INSTANTIATE_LANE_PATHS(RingTurnPaths);
 
 TEST(RingKernel, StandsInOnlyForAMaskOfZerosAndOnes)
 {
