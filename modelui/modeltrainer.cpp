@@ -1,6 +1,6 @@
 #include "modeltrainer.h"
 
-#include "calibrationpasses.h"
+#include "trainingpasses.h"
 #include "displaypicture.h"
 #include "falsesamples.h"
 #include "hxfileutils.h"
@@ -34,7 +34,7 @@ constexpr double kNoReference = 0.0;
 } // namespace
 
 ModelTrainer::ModelTrainer(ModelManager &library, const QString &appDir, TrainingReport &report,
-                           CalibrationCourse course)
+                           TrainingCourse course)
     : m_library(library)
     , m_appDir(appDir)
     , m_report(report)
@@ -83,7 +83,7 @@ bool ModelTrainer::trainOne(const QString &name)
     if (!mayTrain(copy, name, title))
         return closeAfterFailure();
     ICompareModel &trained = copy.model();
-    trained.train(trues);
+    TrainingPasses::train(trained, trues, m_course);
     const QMap<QString, cv::Mat> others = m_library.firstImagesExcept(model->getName());
     if (stopped())
         return false;
@@ -91,8 +91,8 @@ bool ModelTrainer::trainOne(const QString &name)
     if (stopped())
         return false;
     const std::vector<cv::Mat> falses = picturesOf(FalseSamples::notRejected(scores));
-    CalibrationPasses::retrainWeight(trained, falses, m_course);
-    CalibrationPasses::computeTrueSampleDis(trained, trues, m_course);
+    TrainingPasses::retrainWeight(trained, falses, m_course);
+    TrainingPasses::computeTrueSampleDis(trained, trues, m_course);
     if (stopped())
         return false;
     m_report.progress(title, preparing, 2, ProgressValue);
@@ -110,7 +110,7 @@ bool ModelTrainer::trainOne(const QString &name)
     m_report.progress(title, preparing, 4, ProgressValue);
     m_report.progress(title, tr("%1的模板 正在获取特征值,请稍后....").arg(name), 4, ProgressLabel);
     trained.setEnableCache(false);
-    CalibrationPasses::computeDisThre(trained, falses, nullptr, kNoReference, kNoReference, m_course);
+    TrainingPasses::computeDisThre(trained, falses, nullptr, kNoReference, kNoReference, m_course);
     const bool saved = saveTraining(copy, name, title);
     if (stopped())
         return false;
@@ -152,11 +152,11 @@ bool ModelTrainer::retrainAll()
         if (!mayTrain(copy, name, title))
             continue;
         ICompareModel &trained = copy.model();
-        trained.train(trues);
+        TrainingPasses::train(trained, trues, m_course);
         const QMap<QString, cv::Mat> others = m_library.firstImagesExcept(model->getName());
         const std::vector<cv::Mat> falses = picturesOf(FalseSamples::closerHalf(scoresOf(trained, others)));
-        CalibrationPasses::retrainWeight(trained, falses, m_course);
-        CalibrationPasses::computeTrueSampleDis(trained, trues, m_course);
+        TrainingPasses::retrainWeight(trained, falses, m_course);
+        TrainingPasses::computeTrueSampleDis(trained, trues, m_course);
         if (stopped())
             return false;
         writeDisplayPicture(*model, trues.front(), title);
@@ -167,7 +167,7 @@ bool ModelTrainer::retrainAll()
         trained.setEnableCache(true);
         if (stopped())
             return false;
-        CalibrationPasses::computeDisThre(trained, falses, nullptr, kNoReference, kNoReference, m_course);
+        TrainingPasses::computeDisThre(trained, falses, nullptr, kNoReference, kNoReference, m_course);
         if (stopped())
             return false;
         qCWarning(hxModelUiLog).noquote() << name << ":" << "disthre" << trained.getDisThre();
@@ -188,7 +188,7 @@ bool ModelTrainer::retrainAll()
 QMap<QString, double> ModelTrainer::scoresOf(ICompareModel &trained, const QMap<QString, cv::Mat> &others) const
 {
     const std::vector<double> distances =
-        CalibrationPasses::testSamples(trained, std::vector<cv::Mat>(others.cbegin(), others.cend()), m_course);
+        TrainingPasses::testSamples(trained, std::vector<cv::Mat>(others.cbegin(), others.cend()), m_course);
     QMap<QString, double> scores;
     size_t k = 0;
     for (auto it = others.cbegin(); it != others.cend(); ++it)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calibrationcourse.h"
+#include "trainingcourse.h"
 
 #include <opencv2/core.hpp>
 
@@ -23,17 +23,17 @@ class TrainingReport;
 // TrainingCopy and takes the new state, with its model file, only when its training has ended; a
 // run that is stopped leaves the model it was on as it was. A run reads the library from its own
 // thread while the library is held (ModelManager::holdChanges), so no model goes away under it;
-// everything visible leaves through the report. The calibration passes of each model run on the
-// engine pool; the plain course, one picture after another, gives the same model files.
+// everything visible leaves through the report. Each model's training and calibration passes run
+// on the engine pool; the plain course, one picture after another, gives the same model files.
 class ModelTrainer
 {
     Q_DECLARE_TR_FUNCTIONS(ModelTrainer)
 
 public:
     // library, report: not owned; they must outlive the trainer. appDir: the application directory.
-    // course: how each model's calibration passes run their pictures.
+    // course: how each model's training and calibration passes run their pictures.
     ModelTrainer(ModelManager &library, const QString &appDir, TrainingReport &report,
-                 CalibrationCourse course = CalibrationCourse::Pool);
+                 TrainingCourse course = TrainingCourse::Pool);
 
     // Trains the model `name` against the first pictures of the other models in training. True
     // when the run reached its end with the model trained and its final message sent; false when
@@ -65,5 +65,5 @@ private:
     ModelManager &m_library;
     QString m_appDir;
     TrainingReport &m_report;
-    CalibrationCourse m_course;
+    TrainingCourse m_course;
 };

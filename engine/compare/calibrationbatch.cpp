@@ -3,10 +3,11 @@
 #include "batchentry.h"
 #include "compareconstants.h"
 #include "enginepool.h"
+#include "exhaustivesearches.h"
 #include "modelpipelines.h"
-#include "turnplan.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 
 namespace {
@@ -22,19 +23,6 @@ void inRounds(size_t count, Body body)
 {
     for (size_t first = 0; first < count; first += kPicturesPerRound)
         body(first, std::min(count, first + kPicturesPerRound));
-}
-
-bool fitsRing(const cv::Mat &picture, const RingBase &ring)
-{
-    return ring.layout && picture.type() == CV_32FC1 && picture.size() == ring.layout->size();
-}
-
-// Asks the plan for every angle's score of `record` (begun over the picture numbered `picture`
-// in the plan) against the ring's base.
-void requestEveryScore(TurnPlan &plan, int picture, AngleSearchResult &record, const RingBase &ring, int consumer)
-{
-    for (size_t k = 0; k < record.scores.size(); ++k)
-        plan.requestScore(picture, record.angleAt(static_cast<int>(k)), ring.base, &record.scores[k], consumer);
 }
 
 // The pictures of one round of measureEach: one frame group and one batch entry of the model per
@@ -85,26 +73,34 @@ public:
 
 private:
     // Both exhaustive searches of every searched picture in one loop, each picture's finish as
-    // soon as its turns are scored.
+    // soon as both are scored.
     void searchExhaustively()
     {
-        TurnPlan plan;
+        std::vector<ExhaustiveSearch> searches;
+        std::vector<BatchEntry *> owners; // of each search
         for (BatchEntry &entry : m_entries) {
             const FrameGroup &group = *m_groups[entry.group];
-            const RingBase &ring = entry.snapshot.search->outerLevels.front();
             if (!group.searched())
                 continue;
-            const int consumer = plan.addConsumer([this, &entry] { finish(entry); });
-            AngleSearchResult &outer = m_wholeCircles[entry.index];
-            outer.beginInterval(group.frame.outerSearch, kPyramidStepDegrees, 0.0f, kFullTurnDegrees,
-                                ComparePart::Outer, ring.layout->size());
-            requestEveryScore(plan, plan.addPicture(group.frame.outerSearch, ring.layout), outer, ring, consumer);
-            entry.beginInner(group.frame.innerSearch);
-            const RingBase &inner = entry.snapshot.search->inner;
-            requestEveryScore(plan, plan.addPicture(group.frame.innerSearch, inner.layout), entry.inner, inner,
-                              consumer);
+            const RingSearchData &rings = *entry.snapshot.search;
+            searches.push_back(ExhaustiveSearch{group.frame.outerSearch, &rings.outerLevels.front(),
+                                                ComparePart::Outer, AngleSearchResult()});
+            searches.push_back(
+                ExhaustiveSearch{group.frame.innerSearch, &rings.inner, ComparePart::Inner, AngleSearchResult()});
+            owners.insert(owners.end(), 2, &entry);
         }
-        plan.run();
+        std::vector<std::atomic<int>> pending(m_entries.size());
+        for (std::atomic<int> &count : pending)
+            count = 2;
+        ::searchExhaustively(searches, [&](size_t i) {
+            BatchEntry &entry = *owners[i];
+            if (i % 2 == 0)
+                m_wholeCircles[entry.index] = std::move(searches[i].record);
+            else
+                entry.inner = std::move(searches[i].record);
+            if (pending[entry.index].fetch_sub(1) == 1)
+                finish(entry);
+        });
     }
 
     // The measure from the found angles on; runs on the pool.
@@ -152,29 +148,4 @@ std::vector<CalibrationBatch::Measure> CalibrationBatch::measureEach(const std::
             measures[k] = round.measure(k - first);
     });
     return measures;
-}
-
-std::vector<bool> CalibrationBatch::turnEach(const std::vector<cv::Mat> &pictures,
-                                             const std::function<void(size_t, double)> &whenTurned) const
-{
-    std::vector<bool> turned(pictures.size(), false);
-    if (m_rings->outerLevels.empty())
-        return turned;
-    const RingBase &ring = m_rings->outerLevels.front();
-    inRounds(pictures.size(), [&](size_t first, size_t end) {
-        std::vector<AngleSearchResult> records(end - first);
-        TurnPlan plan;
-        for (size_t k = first; k < end; ++k) {
-            if (!fitsRing(pictures[k], ring))
-                continue;
-            turned[k] = true;
-            AngleSearchResult &record = records[k - first];
-            const int consumer = plan.addConsumer([&whenTurned, &record, k] { whenTurned(k, record.bestAngle()); });
-            record.beginInterval(pictures[k], kPyramidStepDegrees, 0.0f, kFullTurnDegrees, ComparePart::Outer,
-                                 ring.layout->size());
-            requestEveryScore(plan, plan.addPicture(pictures[k], ring.layout), record, ring, consumer);
-        }
-        plan.run();
-    });
-    return turned;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "anglesearchresult.h"
-#include "calibrationcourse.h"
+#include "trainingcourse.h"
 #include "comparedetail.h"
 #include "comparepart.h"
 #include "comparisonstate.h"
@@ -125,17 +125,18 @@ public:
     void computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
                         double refB) override;
 
-    // The calibration operations on a chosen course; the four above take the
-    // pool course. Both courses give every distance, weight and statistic alike,
-    // bit for bit, and leave the model alike. A model of a derived kind runs its
-    // interface operations instead (its own, or those above on the plain course):
-    // it may compare otherwise.
+    // Training and the calibration operations on a chosen course; train and the
+    // four above take the pool course. Both courses give every picture, weight,
+    // distance and statistic alike, bit for bit, and leave the model alike. A
+    // model of a derived kind runs its interface operations instead (its own, or
+    // those above on the plain course): it may train or compare otherwise.
+    void train(const std::vector<cv::Mat> &samples, TrainingCourse course);
     // testSample of each picture, in list order.
-    std::vector<double> testSamples(const std::vector<cv::Mat> &pictures, CalibrationCourse course);
-    void retrainWeight(const std::vector<cv::Mat> &falseSamples, CalibrationCourse course);
-    void computeTrueSampleDis(const std::vector<cv::Mat> &samples, CalibrationCourse course);
+    std::vector<double> testSamples(const std::vector<cv::Mat> &pictures, TrainingCourse course);
+    void retrainWeight(const std::vector<cv::Mat> &falseSamples, TrainingCourse course);
+    void computeTrueSampleDis(const std::vector<cv::Mat> &samples, TrainingCourse course);
     void computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA, double refB,
-                        CalibrationCourse course);
+                        TrainingCourse course);
     cv::Mat getMaskImage() const override;
     void setMaskImage(cv::Mat mask) override;
     cv::Mat getMaskWeight() const override;
@@ -343,10 +344,18 @@ private:
     // 100 entries empty it.
     void rememberDistance(const cv::Mat &picture, double distance);
 
+    // train on a course this kind may take.
+    void trainOnCourse(const std::vector<cv::Mat> &samples, TrainingCourse course);
     // Training steps from the resized pictures on, into this model; `outer`
     // holds the usable grey samples and `inner` their hub-centre crops. False
     // with the reason in `why`.
-    bool trainFromPictures(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner, QString &why);
+    bool trainFromPictures(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner, QString &why,
+                           TrainingCourse course);
+    // The exhaustive searches that turn each normalised sample half (outer
+    // pictures of the outer base's side, inner of the inner one's) to the base
+    // pictures, in sample order.
+    void alignSamples(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner, TrainingCourse course,
+                      std::vector<AngleSearchOutcome> &outerTurns, std::vector<AngleSearchOutcome> &innerTurns);
     // Takes over the trained state of `fresh`.
     void adoptTrainedState(ImageCompareModel &fresh);
     bool computeFinalWeight(const std::vector<cv::Mat> &outerSources, const std::vector<cv::Mat> &innerSources,
@@ -367,14 +376,14 @@ private:
     // Whether this is a model of exactly this kind, which the pool course serves.
     bool ownKind() const;
     // The calibration operations on a course this kind may take.
-    void calibrateWeights(const std::vector<cv::Mat> &falseSamples, CalibrationCourse course);
-    void keepOwnDistances(const std::vector<cv::Mat> &samples, CalibrationCourse course);
+    void calibrateWeights(const std::vector<cv::Mat> &falseSamples, TrainingCourse course);
+    void keepOwnDistances(const std::vector<cv::Mat> &samples, TrainingCourse course);
     void setThreshold(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA, double refB,
-                      CalibrationCourse course);
+                      TrainingCourse course);
     // compare of each picture with `request`, as one comparison after another:
     // the cache serves and keeps distances in list order.
     std::vector<double> compareEach(const std::vector<cv::Mat> &pictures, const CompareRequest &request,
-                                    CalibrationCourse course);
+                                    TrainingCourse course);
     std::vector<double> compareEachOnPool(const std::vector<cv::Mat> &pictures, const CompareRequest &request);
 
     // One foreign picture of retrainWeight (8-bit grey, any size) into `weights`;

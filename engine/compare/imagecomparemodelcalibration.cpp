@@ -8,6 +8,7 @@
 #include "comparepictures.h"
 #include "distancestatistics.h"
 #include "enginepool.h"
+#include "exhaustivesearches.h"
 #include "hxenginelog.h"
 #include "ringsearchdata.h"
 
@@ -43,10 +44,10 @@ double ImageCompareModel::testSample(const cv::Mat &picture)
     return compare(picture, nullptr, kSearchLevels, kCalibrationSizeCheck, kNoPenalty, 0.0, 0.0);
 }
 
-std::vector<double> ImageCompareModel::testSamples(const std::vector<cv::Mat> &pictures, CalibrationCourse course)
+std::vector<double> ImageCompareModel::testSamples(const std::vector<cv::Mat> &pictures, TrainingCourse course)
 {
     std::vector<double> distances(pictures.size(), DBL_MAX);
-    if (!ownKind() || course == CalibrationCourse::Plain) {
+    if (!ownKind() || course == TrainingCourse::Plain) {
         for (size_t k = 0; k < pictures.size(); ++k)
             distances[k] = testSample(pictures[k]);
         return distances;
@@ -74,10 +75,10 @@ std::vector<double> ImageCompareModel::testSamples(const std::vector<cv::Mat> &p
 
 void ImageCompareModel::retrainWeight(const std::vector<cv::Mat> &falseSamples)
 {
-    calibrateWeights(falseSamples, ownKind() ? CalibrationCourse::Pool : CalibrationCourse::Plain);
+    calibrateWeights(falseSamples, ownKind() ? TrainingCourse::Pool : TrainingCourse::Plain);
 }
 
-void ImageCompareModel::retrainWeight(const std::vector<cv::Mat> &falseSamples, CalibrationCourse course)
+void ImageCompareModel::retrainWeight(const std::vector<cv::Mat> &falseSamples, TrainingCourse course)
 {
     if (ownKind())
         calibrateWeights(falseSamples, course);
@@ -85,7 +86,7 @@ void ImageCompareModel::retrainWeight(const std::vector<cv::Mat> &falseSamples, 
         retrainWeight(falseSamples);
 }
 
-void ImageCompareModel::calibrateWeights(const std::vector<cv::Mat> &falseSamples, CalibrationCourse course)
+void ImageCompareModel::calibrateWeights(const std::vector<cv::Mat> &falseSamples, TrainingCourse course)
 {
     const auto guard = locked();
     if (falseSamples.empty())
@@ -110,7 +111,7 @@ void ImageCompareModel::calibrateWeights(const std::vector<cv::Mat> &falseSample
             return;
         }
         retrainWeightMat = weightMat.clone();
-        const bool onPool = course == CalibrationCourse::Pool;
+        const bool onPool = course == TrainingCourse::Pool;
         const std::vector<ForeignAttenuation> attenuations =
             onPool ? attenuationsOnPool(resized) : std::vector<ForeignAttenuation>();
         for (size_t k = 0; k < resized.size(); ++k) {
@@ -201,21 +202,22 @@ std::vector<ImageCompareModel::ForeignAttenuation> ImageCompareModel::attenuatio
             attenuations[k].decided = true;
         }
     });
-    const auto attenuate = [&](size_t k, double angle) {
-        decide(k, [&] { attenuations[k].map = foreignAttenuation(state, samples[k], angle); });
-    };
-    std::vector<bool> turned(count, false);
-    if (rings) {
-        std::vector<cv::Mat> searched(count);
-        for (size_t k = 0; k < count; ++k) {
-            if (!attenuations[k].decided)
-                searched[k] = normalised[k];
+    std::vector<ExhaustiveSearch> searches;
+    std::vector<size_t> searched; // the picture of each search
+    for (size_t k = 0; rings && k < count; ++k) {
+        if (!attenuations[k].decided) {
+            searches.push_back(
+                ExhaustiveSearch{normalised[k], &rings->outerLevels.front(), ComparePart::Outer, AngleSearchResult()});
+            searched.push_back(k);
         }
-        turned = CalibrationBatch(state, rings).turnEach(searched, attenuate);
     }
+    searchExhaustively(searches, [&](size_t i) {
+        const size_t k = searched[i];
+        decide(k, [&] { attenuations[k].map = foreignAttenuation(state, samples[k], searches[i].record.bestAngle()); });
+    });
     // What the ring kernel cannot turn goes the plain way.
     for (size_t k = 0; k < count; ++k) {
-        if (attenuations[k].decided || turned[k])
+        if (attenuations[k].decided)
             continue;
         decide(k, [&] {
             const AngleSearchOutcome turn = searchAngle(normalised[k], kExhaustive, kPyramidStepDegrees, 0.0f,
@@ -229,10 +231,10 @@ std::vector<ImageCompareModel::ForeignAttenuation> ImageCompareModel::attenuatio
 
 void ImageCompareModel::computeTrueSampleDis(const std::vector<cv::Mat> &samples)
 {
-    keepOwnDistances(samples, ownKind() ? CalibrationCourse::Pool : CalibrationCourse::Plain);
+    keepOwnDistances(samples, ownKind() ? TrainingCourse::Pool : TrainingCourse::Plain);
 }
 
-void ImageCompareModel::computeTrueSampleDis(const std::vector<cv::Mat> &samples, CalibrationCourse course)
+void ImageCompareModel::computeTrueSampleDis(const std::vector<cv::Mat> &samples, TrainingCourse course)
 {
     if (ownKind())
         keepOwnDistances(samples, course);
@@ -240,7 +242,7 @@ void ImageCompareModel::computeTrueSampleDis(const std::vector<cv::Mat> &samples
         computeTrueSampleDis(samples);
 }
 
-void ImageCompareModel::keepOwnDistances(const std::vector<cv::Mat> &samples, CalibrationCourse course)
+void ImageCompareModel::keepOwnDistances(const std::vector<cv::Mat> &samples, TrainingCourse course)
 {
     const auto guard = locked();
     disThre = DBL_MAX;
@@ -268,11 +270,11 @@ void ImageCompareModel::keepOwnDistances(const std::vector<cv::Mat> &samples, Ca
 void ImageCompareModel::computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
                                        double refB)
 {
-    setThreshold(falseSamples, minDisOut, refA, refB, ownKind() ? CalibrationCourse::Pool : CalibrationCourse::Plain);
+    setThreshold(falseSamples, minDisOut, refA, refB, ownKind() ? TrainingCourse::Pool : TrainingCourse::Plain);
 }
 
 void ImageCompareModel::computeDisThre(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
-                                       double refB, CalibrationCourse course)
+                                       double refB, TrainingCourse course)
 {
     if (ownKind())
         setThreshold(falseSamples, minDisOut, refA, refB, course);
@@ -281,7 +283,7 @@ void ImageCompareModel::computeDisThre(const std::vector<cv::Mat> &falseSamples,
 }
 
 void ImageCompareModel::setThreshold(const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
-                                     double refB, CalibrationCourse course)
+                                     double refB, TrainingCourse course)
 {
     const auto guard = locked();
     if (!falseSamples.empty()) {
@@ -309,9 +311,9 @@ void ImageCompareModel::setThreshold(const std::vector<cv::Mat> &falseSamples, d
 }
 
 std::vector<double> ImageCompareModel::compareEach(const std::vector<cv::Mat> &pictures,
-                                                   const CompareRequest &request, CalibrationCourse course)
+                                                   const CompareRequest &request, TrainingCourse course)
 {
-    if (course == CalibrationCourse::Pool)
+    if (course == TrainingCourse::Pool)
         return compareEachOnPool(pictures, request);
     std::vector<double> distances;
     for (const cv::Mat &picture : pictures)

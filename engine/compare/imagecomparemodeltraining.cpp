@@ -4,7 +4,9 @@
 #include "circledetector.h"
 #include "compareconstants.h"
 #include "comparepictures.h"
+#include "exhaustivesearches.h"
 #include "hxenginelog.h"
+#include "ringsearchdata.h"
 #include "trainingweights.h"
 
 #include "trelmoutils.h"
@@ -57,6 +59,19 @@ std::vector<DetectedCircle> ImageCompareModel::hubCentreCircles(const cv::Mat &c
 
 void ImageCompareModel::train(const std::vector<cv::Mat> &samples)
 {
+    trainOnCourse(samples, ownKind() ? TrainingCourse::Pool : TrainingCourse::Plain);
+}
+
+void ImageCompareModel::train(const std::vector<cv::Mat> &samples, TrainingCourse course)
+{
+    if (ownKind())
+        trainOnCourse(samples, course);
+    else
+        train(samples);
+}
+
+void ImageCompareModel::trainOnCourse(const std::vector<cv::Mat> &samples, TrainingCourse course)
+{
     const auto guard = locked();
     std::vector<cv::Mat> outer;
     std::vector<cv::Mat> inner;
@@ -89,7 +104,7 @@ void ImageCompareModel::train(const std::vector<cv::Mat> &samples)
         fresh.grayLimit = grayLimit;
         fresh.repeatNum = repeatNum;
         QString why;
-        if (!fresh.trainFromPictures(outer, inner, why)) {
+        if (!fresh.trainFromPictures(outer, inner, why, course)) {
             qCWarning(hxEngineLog) << "train: model unchanged:" << why;
             return;
         }
@@ -101,7 +116,7 @@ void ImageCompareModel::train(const std::vector<cv::Mat> &samples)
 }
 
 bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner,
-                                          QString &why)
+                                          QString &why, TrainingCourse course)
 {
     const std::vector<cv::Mat> resizedInner = ComparePictures::resizeSamples(inner);
     const std::vector<cv::Mat> resizedOuter = ComparePictures::resizeSamples(outer);
@@ -125,8 +140,8 @@ bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, con
     cv::Mat innerMin(insideBaseimage.size(), insideBaseimage.type(), cv::Scalar::all(FLT_MAX));
     std::vector<cv::Mat> outerSources;
     std::vector<cv::Mat> innerSources;
-    std::vector<double> outerAngles;
-    std::vector<double> innerAngles;
+    std::vector<cv::Mat> outerNormalised;
+    std::vector<cv::Mat> innerNormalised;
     double rowSum = 0.0;
     for (size_t k = 0; k < resizedOuter.size(); ++k) {
         rowSum += resizedOuter[k].rows;
@@ -142,10 +157,17 @@ bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, con
             why = QStringLiteral("picture %1 has no contrast under the ring").arg(k);
             return false;
         }
-        const AngleSearchOutcome outerTurn =
-            searchAngle(o, 1, kPyramidStepDegrees, 0.0f, kFullTurnDegrees, ComparePart::Outer);
-        const AngleSearchOutcome innerTurn =
-            searchAngle(i, 1, kPyramidStepDegrees, 0.0f, kFullTurnDegrees, ComparePart::Inner);
+        outerNormalised.push_back(o);
+        innerNormalised.push_back(i);
+    }
+    std::vector<AngleSearchOutcome> outerTurns;
+    std::vector<AngleSearchOutcome> innerTurns;
+    alignSamples(outerNormalised, innerNormalised, course, outerTurns, innerTurns);
+    std::vector<double> outerAngles;
+    std::vector<double> innerAngles;
+    for (size_t k = 0; k < outerTurns.size(); ++k) {
+        const AngleSearchOutcome &outerTurn = outerTurns[k];
+        const AngleSearchOutcome &innerTurn = innerTurns[k];
         if (outerTurn.rotated.empty() || innerTurn.rotated.empty()) {
             why = QStringLiteral("picture %1 could not be turned to the reference").arg(k);
             return false;
@@ -209,6 +231,41 @@ bool ImageCompareModel::trainFromPictures(const std::vector<cv::Mat> &outer, con
     weightMat = finalWeightMat.clone();
     insideWeightimage = insideFinalWeightMat.clone();
     return true;
+}
+
+void ImageCompareModel::alignSamples(const std::vector<cv::Mat> &outer, const std::vector<cv::Mat> &inner,
+                                     TrainingCourse course, std::vector<AngleSearchOutcome> &outerTurns,
+                                     std::vector<AngleSearchOutcome> &innerTurns)
+{
+    const auto plainly = [this](const cv::Mat &picture, ComparePart part) {
+        return searchAngle(picture, 1, kPyramidStepDegrees, 0.0f, kFullTurnDegrees, part);
+    };
+    outerTurns.assign(outer.size(), AngleSearchOutcome());
+    innerTurns.assign(inner.size(), AngleSearchOutcome());
+    RingBase outerRing;
+    RingBase innerRing;
+    std::vector<ExhaustiveSearch> searches;
+    if (course == TrainingCourse::Pool && RingBase::of(maskWeight, alignBaseImage, outerRing)
+        && RingBase::of(insideMaskWeight, insideBaseimage, innerRing)) {
+        for (size_t k = 0; k < outer.size(); ++k) {
+            searches.push_back(ExhaustiveSearch{outer[k], &outerRing, ComparePart::Outer, AngleSearchResult()});
+            searches.push_back(ExhaustiveSearch{inner[k], &innerRing, ComparePart::Inner, AngleSearchResult()});
+        }
+    }
+    // The winner of each search is turned once more, as the plain search turns it.
+    searchExhaustively(searches, [&](size_t i) {
+        const AngleSearchResult &record = searches[i].record;
+        AngleSearchOutcome &turn = i % 2 == 0 ? outerTurns[i / 2] : innerTurns[i / 2];
+        turn.rotated = record.rotatedAt(record.bestIndex());
+        turn.angle = record.angleAt(record.bestIndex());
+        turn.evaluatedAngles = static_cast<int>(record.scores.size());
+    });
+    for (size_t k = 0; k < outer.size(); ++k) {
+        if (outerTurns[k].rotated.empty())
+            outerTurns[k] = plainly(outer[k], ComparePart::Outer);
+        if (innerTurns[k].rotated.empty())
+            innerTurns[k] = plainly(inner[k], ComparePart::Inner);
+    }
 }
 
 bool ImageCompareModel::computeFinalWeight(const std::vector<cv::Mat> &outerSources,

@@ -19,16 +19,16 @@ bool sameContents(const cv::Mat &a, const cv::Mat &b)
     return true;
 }
 
-bool ringBaseOf(const cv::Mat &ring, const cv::Mat &base, RingBase &ringBase)
+} // namespace
+
+bool RingBase::of(const cv::Mat &floatRing, const cv::Mat &base, RingBase &ringBase)
 {
-    ringBase.layout = RingLayout::fromMask(ring);
+    ringBase.layout = RingLayout::fromMask(floatRing);
     if (!ringBase.layout || base.type() != CV_32FC1 || base.size() != ringBase.layout->size())
         return false;
     ringBase.base = ringBase.layout->ringOrdered(base);
     return true;
 }
-
-} // namespace
 
 PreparationSignature PreparationSignature::of(const ComparisonState &state)
 {
@@ -70,11 +70,11 @@ std::shared_ptr<const RingSearchData> RingSearchData::build(const ComparisonStat
     for (int level = 0; level < levels.levelCount(); ++level) {
         const ImageCompareModel *model = levels.levelModel(level);
         RingBase ringBase;
-        if (!model || !ringBaseOf(model->getMaskWeight(), model->getBaseImage(), ringBase))
+        if (!model || !RingBase::of(model->getMaskWeight(), model->getBaseImage(), ringBase))
             return nullptr;
         data->outerLevels.push_back(ringBase);
     }
-    if (!ringBaseOf(state.insideMaskWeight, state.insideBaseimage, data->inner))
+    if (!RingBase::of(state.insideMaskWeight, state.insideBaseimage, data->inner))
         return nullptr;
     return data;
 }

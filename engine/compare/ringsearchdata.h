@@ -34,6 +34,10 @@ struct RingBase
     cv::Mat base; // 1 x slotCount CV_32F
 
     bool sameRingAs(const RingBase &other) const { return *layout == *other.layout; }
+
+    // The ring of a float ring mask and `base` in that ring's order; false when the ring kernel
+    // cannot stand in for the mask or the base (CV_32FC1 of the mask's size) does not fit it.
+    static bool of(const cv::Mat &floatRing, const cv::Mat &base, RingBase &ringBase);
 };
 
 // What batched recognition keeps of one trained model between frames; it

@@ -214,7 +214,9 @@ TEST(Calibration, RetrainingOnlyLowersWeightsWhereForeignPicturesMatch)
 struct CalibrationOutcome
 {
     std::vector<double> numbers;
-    cv::Mat weights;
+    cv::Mat trainedOuterWeights;
+    cv::Mat trainedInnerWeights;
+    cv::Mat weights; // outer, after the weight retraining
 };
 
 struct CourseCase
@@ -232,10 +234,11 @@ class CalibrationCourses : public ::testing::TestWithParam<CourseCase>
 {
 };
 
-// Lists with every kind of picture a pass meets: pictures of the model's hub and of others, an
-// empty one, a 16-bit one, one too narrow for the hub crop, a colour one and one listed twice.
-// With the cache on, the own statistics keep an own picture of a larger side, so a threshold pass
-// that meets it again takes its unpenalised distance from the cache.
+// A training and lists with every kind of picture a pass meets: pictures of the model's hub and
+// of others, an empty one, a 16-bit one, one too narrow for the hub crop, a colour one, one of a
+// larger side and one listed twice. With the cache on, the own statistics keep the own picture of
+// the larger side, so a threshold pass that meets it again takes its unpenalised distance from
+// the cache.
 TEST_P(CalibrationCourses, ThePoolCourseGivesThePlainCoursesResultsBitForBit)
 {
     const CalibrationSetup &s = setup();
@@ -249,11 +252,16 @@ TEST_P(CalibrationCourses, ThePoolCourseGivesThePlainCoursesResultsBitForBit)
     const std::vector<cv::Mat> own{s.own[0], s.own[1], s.own[2], larger};
     const std::vector<cv::Mat> foreign{s.foreign[0], colour, sixteenBit, larger, narrow, s.foreign[0], s.foreign[3]};
 
-    const auto calibrate = [&](CalibrationCourse course) {
+    cv::Mat colourOwn;
+    cv::cvtColor(s.own[1], colourOwn, cv::COLOR_GRAY2BGR);
+    const auto calibrate = [&](TrainingCourse course) {
         std::unique_ptr<ImageCompareModel> model = s.model.detachedCopy();
+        model->train({s.own[0], colourOwn, sixteenBit, larger, s.own[2]}, course);
+        CalibrationOutcome outcome;
+        outcome.trainedOuterWeights = model->getWeightMat().clone();
+        outcome.trainedInnerWeights = model->getInsideWeightImage().clone();
         if (!GetParam().ringKernelStandsIn)
             model->setMaskWeight(model->getMaskWeight() * 0.5);
-        CalibrationOutcome outcome;
         outcome.numbers = model->testSamples(tested, course);
         model->retrainWeight(foreign, course);
         model->setEnableCache(true);
@@ -270,20 +278,26 @@ TEST_P(CalibrationCourses, ThePoolCourseGivesThePlainCoursesResultsBitForBit)
         return outcome;
     };
     testing::internal::CaptureStdout();
-    const CalibrationOutcome plain = calibrate(CalibrationCourse::Plain);
-    const CalibrationOutcome pool = calibrate(CalibrationCourse::Pool);
+    const CalibrationOutcome plain = calibrate(TrainingCourse::Plain);
+    const CalibrationOutcome pool = calibrate(TrainingCourse::Pool);
     testing::internal::GetCapturedStdout();
 
     ASSERT_EQ(pool.numbers.size(), plain.numbers.size());
     EXPECT_EQ(std::memcmp(pool.numbers.data(), plain.numbers.data(), plain.numbers.size() * sizeof(double)), 0)
         << testing::PrintToString(pool.numbers) << " against " << testing::PrintToString(plain.numbers);
-    ASSERT_EQ(pool.weights.size(), plain.weights.size());
-    EXPECT_EQ(std::memcmp(pool.weights.data, plain.weights.data, plain.weights.total() * sizeof(float)), 0);
+    const auto sameMatrix = [](const cv::Mat &a, const cv::Mat &b) {
+        return a.size() == b.size() && a.type() == b.type()
+               && std::memcmp(a.data, b.data, a.total() * a.elemSize()) == 0;
+    };
+    EXPECT_TRUE(sameMatrix(pool.trainedOuterWeights, plain.trainedOuterWeights));
+    EXPECT_TRUE(sameMatrix(pool.trainedInnerWeights, plain.trainedInnerWeights));
+    EXPECT_TRUE(sameMatrix(pool.weights, plain.weights));
     EXPECT_LT(plain.numbers[0], DBL_MAX) << "the pictures were measured";
     EXPECT_EQ(plain.numbers[2], DBL_MAX) << "the empty picture";
     EXPECT_EQ(plain.numbers[tested.size()], plain.numbers.back()) << "the larger own picture, the largest own "
                                                                      "distance, came from the cache";
-    EXPECT_GT(cv::countNonZero(plain.weights != s.model.getWeightMat()), 0) << "the foreign pictures lowered weights";
+    EXPECT_GT(cv::countNonZero(plain.weights != plain.trainedOuterWeights), 0)
+        << "the foreign pictures lowered weights";
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, CalibrationCourses,

@@ -1,11 +1,19 @@
-#include "calibrationpasses.h"
+#include "trainingpasses.h"
 
 #include "icomparemodel.h"
 #include "imagecomparemodel.h"
 
-namespace CalibrationPasses {
+namespace TrainingPasses {
 
-std::vector<double> testSamples(ICompareModel &model, const std::vector<cv::Mat> &pictures, CalibrationCourse course)
+void train(ICompareModel &model, const std::vector<cv::Mat> &samples, TrainingCourse course)
+{
+    if (auto *engineModel = dynamic_cast<ImageCompareModel *>(&model))
+        engineModel->train(samples, course);
+    else
+        model.train(samples);
+}
+
+std::vector<double> testSamples(ICompareModel &model, const std::vector<cv::Mat> &pictures, TrainingCourse course)
 {
     if (auto *engineModel = dynamic_cast<ImageCompareModel *>(&model))
         return engineModel->testSamples(pictures, course);
@@ -15,7 +23,7 @@ std::vector<double> testSamples(ICompareModel &model, const std::vector<cv::Mat>
     return distances;
 }
 
-void retrainWeight(ICompareModel &model, const std::vector<cv::Mat> &falseSamples, CalibrationCourse course)
+void retrainWeight(ICompareModel &model, const std::vector<cv::Mat> &falseSamples, TrainingCourse course)
 {
     if (auto *engineModel = dynamic_cast<ImageCompareModel *>(&model))
         engineModel->retrainWeight(falseSamples, course);
@@ -23,7 +31,7 @@ void retrainWeight(ICompareModel &model, const std::vector<cv::Mat> &falseSample
         model.retrainWeight(falseSamples);
 }
 
-void computeTrueSampleDis(ICompareModel &model, const std::vector<cv::Mat> &samples, CalibrationCourse course)
+void computeTrueSampleDis(ICompareModel &model, const std::vector<cv::Mat> &samples, TrainingCourse course)
 {
     if (auto *engineModel = dynamic_cast<ImageCompareModel *>(&model))
         engineModel->computeTrueSampleDis(samples, course);
@@ -32,7 +40,7 @@ void computeTrueSampleDis(ICompareModel &model, const std::vector<cv::Mat> &samp
 }
 
 void computeDisThre(ICompareModel &model, const std::vector<cv::Mat> &falseSamples, double *minDisOut, double refA,
-                    double refB, CalibrationCourse course)
+                    double refB, TrainingCourse course)
 {
     if (auto *engineModel = dynamic_cast<ImageCompareModel *>(&model))
         engineModel->computeDisThre(falseSamples, minDisOut, refA, refB, course);
@@ -40,4 +48,4 @@ void computeDisThre(ICompareModel &model, const std::vector<cv::Mat> &falseSampl
         model.computeDisThre(falseSamples, minDisOut, refA, refB);
 }
 
-} // namespace CalibrationPasses
+} // namespace TrainingPasses

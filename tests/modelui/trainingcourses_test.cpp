@@ -1,13 +1,13 @@
-// The training runs with the calibration passes on the engine pool against the same runs on the
-// plain course, one picture after another: every stored number, weight and model file is the same
-// bit for bit, and a stop during a pass leaves the run's stopped state.
-#include "calibrationcourse.h"
+// The training runs with each model's training and calibration passes on the engine pool against
+// the same runs on the plain course, one picture after another: every stored number, weight and
+// model file is the same bit for bit, and a stop during a pass leaves the run's stopped state.
 #include "hxapppaths.h"
 #include "imagecomparemodel.h"
 #include "modelmanager.h"
 #include "modeltrainer.h"
 #include "templateimageset.h"
 #include "trainedmodels.h"
+#include "trainingcourse.h"
 #include "trainingreport.h"
 #include "wheelmodel.h"
 
@@ -203,18 +203,18 @@ void PrintTo(const CourseCase &c, std::ostream *os)
     *os << c.description;
 }
 
-class CalibrationCourses : public ::testing::TestWithParam<CourseCase>
+class TrainingCourses : public ::testing::TestWithParam<CourseCase>
 {
 };
 
-TEST_P(CalibrationCourses, PoolRunsStoreWhatPlainRunsStoreBitForBit)
+TEST_P(TrainingCourses, PoolRunsStoreWhatPlainRunsStoreBitForBit)
 {
     HubLibrary plain(GetParam().foreignKind);
     HubLibrary pool(GetParam().foreignKind);
     RecordingReport plainReport(*plain.library, -1);
     RecordingReport poolReport(*pool.library, -1);
-    ModelTrainer plainTrainer(*plain.library, plain.folder.path(), plainReport, CalibrationCourse::Plain);
-    ModelTrainer poolTrainer(*pool.library, pool.folder.path(), poolReport, CalibrationCourse::Pool);
+    ModelTrainer plainTrainer(*plain.library, plain.folder.path(), plainReport, TrainingCourse::Plain);
+    ModelTrainer poolTrainer(*pool.library, pool.folder.path(), poolReport, TrainingCourse::Pool);
 
     ASSERT_TRUE(plainTrainer.retrainAll());
     ASSERT_TRUE(poolTrainer.retrainAll());
@@ -235,7 +235,7 @@ TEST_P(CalibrationCourses, PoolRunsStoreWhatPlainRunsStoreBitForBit)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Libraries, CalibrationCourses,
+INSTANTIATE_TEST_SUITE_P(Libraries, TrainingCourses,
                          ::testing::Values(CourseCase{"every model of the engine's kind", QString()},
                                            CourseCase{"one model of a foreign kind", QStringLiteral("five-straight")}));
 
@@ -271,7 +271,7 @@ TEST_P(StopDuringAPass, LeavesTheStoppedModelAsItWasAndSendsNothingMore)
     const StopCase &c = GetParam();
     HubLibrary hubs;
     RecordingReport report(*hubs.library, c.checksBeforeStop);
-    ModelTrainer trainer(*hubs.library, hubs.folder.path(), report, CalibrationCourse::Pool);
+    ModelTrainer trainer(*hubs.library, hubs.folder.path(), report, TrainingCourse::Pool);
     const bool ended = c.run == Run::TrainOne ? trainer.trainOne(c.stopped) : trainer.retrainAll();
 
     EXPECT_FALSE(ended);
