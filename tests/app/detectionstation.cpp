@@ -1,5 +1,6 @@
 #include "detectionstation.h"
 
+#include "freetcpport.h"
 #include "hxapppaths.h"
 #include "hxjsonfile.h"
 #include "hxmatimage.h"
@@ -207,6 +208,18 @@ void StationSetup::setSettings(const QJsonObject &extra) const
     for (auto it = extra.constBegin(); it != extra.constEnd(); ++it)
         settings.insert(it.key(), it.value());
     m_appDir.makeDir(QStringLiteral("archive"));
+    writeSettings(settings);
+}
+
+void StationSetup::setFreeLinePort() const
+{
+    writeSettings(QJsonObject());
+}
+
+void StationSetup::writeSettings(QJsonObject settings) const
+{
+    if (!settings.contains(QLatin1String("tcpServerPort")))
+        settings.insert(QStringLiteral("tcpServerPort"), freeTcpPort());
     m_appDir.makeDir(QStringLiteral("user"));
     ASSERT_TRUE(writeJsonFile(m_appDir.filePath(QStringLiteral("user/selfdefine.json")), settings));
 }

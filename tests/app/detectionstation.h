@@ -58,8 +58,12 @@ public:
     void setTaskFile(const QJsonObject &tasks) const;
     // The calibration file: scale (mm per pixel) and the two offsets.
     void setCalibration(double scale, double xOffset, double yOffset) const;
-    // The settings file: every picture switch on, the archive in "archive", plus `extra`.
+    // The settings file: every picture switch on, the archive in "archive", plus `extra`; the
+    // line port, unless `extra` names one, one that was free a moment ago.
     void setSettings(const QJsonObject &extra = QJsonObject()) const;
+    // The settings file holding only a free line port: the default one may be taken by a
+    // station of another test process.
+    void setFreeLinePort() const;
 
     // The archive root setSettings names.
     QString archiveRoot() const;
@@ -67,5 +71,8 @@ public:
     static const char *const kCamera;
 
 private:
+    // Writes the settings file, naming a free line port unless `settings` name one.
+    void writeSettings(QJsonObject settings) const;
+
     const TempAppDir &m_appDir;
 };

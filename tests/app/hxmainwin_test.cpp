@@ -1,5 +1,6 @@
 // The main window's start-up, status tick, tray, close, About box, title, detection log and
 // flash, started in temporary application directories with the test modules.
+#include "freetcpport.h"
 #include "hxglobalconfig.h"
 #include "hxmain.h"
 #include "hxmainwin.h"
@@ -84,9 +85,11 @@ protected:
 
     void writeSettings(const Settings &settings) const
     {
-        const QString text = QStringLiteral(R"({"runBackRnning": %1, "runBackClosing": %2, "systitle": "%3"})")
-                                 .arg(settings.runBackRnning ? "true" : "false",
-                                      settings.runBackClosing ? "true" : "false", settings.systitle);
+        const QString text =
+            QStringLiteral(R"({"runBackRnning": %1, "runBackClosing": %2, "systitle": "%3", "tcpServerPort": %4})")
+                .arg(settings.runBackRnning ? "true" : "false", settings.runBackClosing ? "true" : "false",
+                     settings.systitle)
+                .arg(freeTcpPort());
         appDir.writeFile(QStringLiteral("user/selfdefine.json"), text.toUtf8());
     }
 

@@ -50,8 +50,8 @@ protected:
         station.installStandIns();
         // One camera, so the core-control module starts; no picture is taken.
         station.setCameraPictures({});
+        station.setFreeLinePort();
         link(QStringLiteral(HX_TEST_LANGUAGE_DIR), QStringLiteral("language"));
-        appDir.makeDir(QStringLiteral("user"));
         hxGlobalConfig::instance()->runState = false;
     }
 

@@ -77,6 +77,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
+        setup.setFreeLinePort();
         hxGlobalConfig *config = hxGlobalConfig::instance();
         config->runState = false;
         // Counted since the program started, never stored.

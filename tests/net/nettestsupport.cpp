@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHostAddress>
-#include <QTcpServer>
 #include <QTest>
 
 #include <netinet/in.h>
@@ -36,14 +35,6 @@ int settledThreadCount(int quietMs, int timeoutMs)
         }
     }
     return count;
-}
-
-quint16 freeTcpPort()
-{
-    QTcpServer probe;
-    if (!probe.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return probe.serverPort();
 }
 
 RawTestClient::RawTestClient()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "freetcpport.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
@@ -19,9 +21,6 @@ int processThreadCount();
 // still starting or ending have done so), running the event loop meanwhile; the last count
 // seen when it does not settle within timeoutMs.
 int settledThreadCount(int quietMs = 300, int timeoutMs = kNetWaitMs);
-
-// A TCP port on 127.0.0.1 that was free a moment ago.
-quint16 freeTcpPort();
 
 // A plain TCP client on the test's thread that collects everything it receives.
 class RawTestClient : public QObject
