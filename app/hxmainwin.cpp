@@ -350,6 +350,9 @@ void hxMainWin::statusTick()
         m_userLabel->setText(m_wheelCtrl->userName());
         m_userLabel->setStyleSheet(QStringLiteral("font: 14px;"));
     }
+    if (const int refused = m_triggerRefusals.tick())
+        emit sgShowDetectLog(tr("相机模块拒绝了%1次触发（等待的拍照任务已满或相机未运行），这些工件没有检测结果")
+                                 .arg(refused));
     sendHeartbeat();
 }
 

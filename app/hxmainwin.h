@@ -2,6 +2,7 @@
 
 #include "algparamsnapshot.h"
 #include "detectionruns.h"
+#include "triggerrefusals.h"
 #include "hxtranslators.h"
 #include "statusfaults.h"
 
@@ -216,7 +217,7 @@ private:
 
     // Switches detection on, 3 s after start-up.
     void autoStartDetection();
-    // The status labels and the heartbeat, once a second.
+    // The status labels, the heartbeat and an episode of refused triggers that has ended, once a second.
     void statusTick();
     // The state label: the detection state and the faults that last (m_statusFaults).
     void refreshStateLabel();
@@ -344,6 +345,8 @@ private:
 
     DetectionRuns m_detectionRuns{m_workModels};
     AlgParamSnapshot m_algParams;
+    // Triggers the core-control module refused; the status tick tells them to the detection log.
+    TriggerRefusals m_triggerRefusals;
     QTimer m_detectionTimer;
     QList<QPointer<QThread>> m_pictureSavers;  // those still running are waited for at shutdown
 };

@@ -208,8 +208,9 @@ void hxMainWin::onTriggerCam()
     }
     // The pictures of this trigger are recognised with the settings of this moment.
     refreshAlgParams();
-    if (m_coreCtrl)
-        m_coreCtrl->triggerCameras(m_coreCtrl->cameraList());
+    // A refused trigger (too many waiting, or a camera not running) gives no result.
+    if (m_coreCtrl && !m_coreCtrl->triggerCameras(m_coreCtrl->cameraList()))
+        m_triggerRefusals.refused();
     sendTriggerAck();
 }
 

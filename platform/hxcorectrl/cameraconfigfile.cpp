@@ -27,6 +27,7 @@ const QString kGainKey = QStringLiteral("gain");
 const QString kWidthKey = QStringLiteral("width");
 const QString kHeightKey = QStringLiteral("height");
 const QString kMaxMegapixelsKey = QStringLiteral("maxMegapixels");
+const QString kMaxWaitingTriggersKey = QStringLiteral("maxWaitingTriggers");
 
 // Reads one optional key of an entry; a present key of the wrong type or out of range is
 // logged and makes the entry unusable.
@@ -115,6 +116,7 @@ bool readCameraConfig(const QString &path, QVector<CameraSettings> *cameras, QSt
         reader.readInt(kWidthKey, &camera.width);
         reader.readInt(kHeightKey, &camera.height);
         reader.readPositiveInt(kMaxMegapixelsKey, &camera.maxMegapixels);
+        reader.readPositiveInt(kMaxWaitingTriggersKey, &camera.maxWaitingTriggers);
         if (!reader.ok())
             continue;
         if (camera.serial.isEmpty() || serials.contains(camera.serial)) {
@@ -143,6 +145,7 @@ bool writeCameraConfig(const QString &path, const QVector<CameraSettings> &camer
             {kWidthKey, camera.width},
             {kHeightKey, camera.height},
             {kMaxMegapixelsKey, camera.maxMegapixels},
+            {kMaxWaitingTriggersKey, camera.maxWaitingTriggers},
         });
     }
     if (!writeJsonFile(path, QJsonObject{{kCamerasKey, entries}})) {

@@ -6,7 +6,8 @@
 #include <QVector>
 
 // Reading and writing "config/camera.json": {"cameras": [{"serial", "name", "kind",
-// "path", "pixelFormat", "exposure", "gain", "width", "height", "maxMegapixels"}, ...]}.
+// "path", "pixelFormat", "exposure", "gain", "width", "height", "maxMegapixels",
+// "maxWaitingTriggers"}, ...]}.
 
 // The cameras of the file, in file order. A missing file, no "cameras" list or an empty
 // one give no cameras. An entry without a serial, with a serial used before, or with a

@@ -18,4 +18,5 @@ struct CameraSettings
     int width = 0;        // pixels; pictures keep their own size
     int height = 0;
     int maxMegapixels = CoreCtrlConstants::kDefaultMaxMegapixels;  // larger pictures are refused undecoded
+    int maxWaitingTriggers = CoreCtrlConstants::kDefaultMaxWaitingTriggers;   // 1 or more
 };

@@ -47,9 +47,9 @@ bool hxCoreCtrl::triggerCameras(const QStringList &cameras)
     }
     bool allQueued = true;
     for (const QString &serial : cameras) {
-        const Camera *camera = find("triggerCameras", serial);
+        Camera *camera = find("triggerCameras", serial);
         if (camera && camera->state == CamCodes::kStateRunning) {
-            m_worker->post([this, serial] { runJob(serial); });
+            allQueued = queueJob(*camera) && allQueued;
             continue;
         }
         if (camera)
@@ -58,6 +58,25 @@ bool hxCoreCtrl::triggerCameras(const QStringList &cameras)
         allQueued = false;
     }
     return allQueued;
+}
+
+bool hxCoreCtrl::queueJob(Camera &camera)
+{
+    const QString serial = camera.settings.serial;
+    if (camera.waitingJobs < camera.settings.maxWaitingTriggers) {
+        ++camera.waitingJobs;
+        m_worker->post([this, serial] { runJob(serial); });
+        return true;
+    }
+    ++camera.refusedTriggers;
+    int heldBack = 0;
+    if (m_refusalWarnings.allow(serial, &heldBack)) {
+        qCWarning(hxCoreCtrlLog,
+                  "triggerCameras: the camera %s has %d triggers waiting already; the trigger is refused "
+                  "(%d refused so far)",
+                  qUtf8Printable(serial), camera.waitingJobs, camera.refusedTriggers);
+    }
+    return false;
 }
 
 QMap<QString, QString> hxCoreCtrl::cameraDisplayNames()
@@ -218,6 +237,13 @@ void hxCoreCtrl::runJob(const QString &serial)
 {
     QElapsedTimer started;
     started.start();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A camera read again by initialize() meanwhile starts at no waiting jobs.
+        Camera *camera = find("trigger", serial);
+        if (camera && camera->waitingJobs > 0)
+            --camera->waitingJobs;
+    }
     QString fault;
     const QImage frame = nextFrame(serial, &fault);
     if (frame.isNull()) {

@@ -3,6 +3,7 @@
 #include "camerasettings.h"
 #include "recognitioncandidates.h"
 
+#include "hxlogthrottle.h"
 #include "icorectrl.h"
 
 #include <QImage>
@@ -39,6 +40,8 @@ public:
     QStringList cameraList() override;
     // Queues one job per listed camera. A camera that is unknown or not running gets no
     // job (logged), and neither does any camera before initialize or after shutdown; false then.
+    // So does a camera whose maxWaitingTriggers jobs are waiting already: the trigger is
+    // refused and counted, with one warning per camera and second that tells the count.
     bool triggerCameras(const QStringList &cameras) override;
     QMap<QString, QString> cameraDisplayNames() override;
     // Kind, size, pixel format, folder (as configured), exposure, gain and state.
@@ -73,8 +76,12 @@ private:
         CameraSettings settings;
         int state = CamCodes::kStateUninitialized;
         QString lastPicture;  // file name of the frame delivered last; worker thread only
+        int waitingJobs = 0;  // queued, not yet begun
+        int refusedTriggers = 0;
     };
 
+    // Queues a job for the running camera unless its waiting jobs are at the cap; under the lock.
+    bool queueJob(Camera &camera);
     // One trigger of one camera, on the worker thread.
     void runJob(const QString &serial);
     // Reads the camera's next picture; null when it has none, is not running or the picture
@@ -95,6 +102,7 @@ private:
     CoreParamCallback m_paramCallback;
     CoreImageCallback m_imageCallback;
     CoreResultCallback m_resultCallback;
+    hxLogThrottle m_refusalWarnings{CoreCtrlConstants::kRefusalWarningIntervalMs};
     RecognitionCandidates m_candidates;  // worker thread only
     std::unique_ptr<hxJobWorker> m_worker;  // from initialize until shutdown
 };

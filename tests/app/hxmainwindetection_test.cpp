@@ -249,6 +249,25 @@ TEST_F(DetectionTest, TriggerWhileRunningTriggersTheWholeCameraList)
     EXPECT_EQ(parameterMaps().size(), 1);
 }
 
+// 20,000 triggers in one write were all taken; those the module now refuses have no result,
+// and the operator is told how many once, not once per trigger.
+TEST_F(DetectionTest, TriggersTheModuleRefusesAreCountedInOneDetectionLogLine)
+{
+    constexpr int kTriggers = 5;
+    modules.install(TestModules::kCoreCtrlRefusing, ModuleEntries::kCoreCtrlModule);
+    modules.install(TestModules::kEngine, ModuleEntries::kEngineModule);
+    modules.install(TestModules::kDesigner, ModuleEntries::kDesignerModule);
+    hxMainWin &win = start();
+    for (int k = 0; k < kTriggers; ++k)
+        win.onTriggerCam();
+    EXPECT_EQ(modules.journal().filter(QStringLiteral("triggerCameras")).size(), kTriggers);
+    const auto refusalLines = [&] { return logLines().filter(QStringLiteral("次触发")); };
+    // At the first status tick after the burst that saw no further refusal.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !refusalLines().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(refusalLines(),
+              QStringList{QStringLiteral("相机模块拒绝了5次触发（等待的拍照任务已满或相机未运行），这些工件没有检测结果")});
+}
+
 TEST_F(DetectionTest, WithoutSavePathAndSwitchesTheArchiveIsTheApplicationDirectoryAndStaysEmpty)
 {
     installTestModules();

@@ -13,6 +13,7 @@ constexpr char kCoreCtrl[] = "libhxtestcorectrl.so";
 constexpr char kCoreCtrlNoInit[] = "libhxtestcorectrl_noinit.so";
 constexpr char kCoreCtrlNullInit[] = "libhxtestcorectrl_nullinit.so";
 constexpr char kCoreCtrlNoCameras[] = "libhxtestcorectrl_nocameras.so";
+constexpr char kCoreCtrlRefusing[] = "libhxtestcorectrl_refusing.so";
 constexpr char kEngine[] = "libhxtestengine.so";
 constexpr char kEngineNullInit[] = "libhxtestengine_nullinit.so";
 constexpr char kDesigner[] = "libhxtestdesigner.so";

@@ -528,6 +528,10 @@
         <source>线控服务未启动：%1</source>
         <translation>Line control service not started: %1</translation>
     </message>
+    <message>
+        <source>相机模块拒绝了%1次触发（等待的拍照任务已满或相机未运行），这些工件没有检测结果</source>
+        <translation>The camera module refused %1 triggers (too many triggers waiting, or the camera is not running); those hubs have no result</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>

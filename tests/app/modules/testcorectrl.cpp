@@ -1,6 +1,6 @@
 // A core-control module for the loader tests. Variants (compile definitions):
 // HX_TEST_NO_INIT leaves the init entry out, HX_TEST_NULL_INIT makes it return null,
-// HX_TEST_NO_CAMERAS reports an empty camera list.
+// HX_TEST_NO_CAMERAS reports an empty camera list, HX_TEST_REFUSES_TRIGGERS refuses every trigger.
 #include "icorectrl.h"
 #include "moduledirectory.h"
 #include "moduleentries.h"
@@ -37,6 +37,9 @@ public:
     bool triggerCameras(const QStringList &cameras) override
     {
         journal(QStringLiteral("hxCoreCtrl triggerCameras ") + cameras.join(QLatin1Char(',')));
+#ifdef HX_TEST_REFUSES_TRIGGERS
+        return false;
+#endif
         const QVariantMap parameters = m_parameters(0).toMap();
         journal(QStringLiteral("hxCoreCtrl parameters ") +
                 QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(parameters)).toJson(QJsonDocument::Compact)));

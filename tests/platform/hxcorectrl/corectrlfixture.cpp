@@ -189,6 +189,8 @@ void writeCameraFile(const QVector<VirtualCamera> &cameras)
                           {"height", kSide}};
         if (camera.maxMegapixels > 0)
             entry.insert("maxMegapixels", camera.maxMegapixels);
+        if (camera.maxWaitingTriggers != 0)
+            entry.insert("maxWaitingTriggers", camera.maxWaitingTriggers);
         entries.append(entry);
     }
     CoreCtrlModule::appDir().writeFile("config/camera.json",

@@ -85,13 +85,15 @@ private:
 QVariantMap stationParameters(const QMap<QString, WheelModel *> *library, const QStringList *workOrder);
 
 // Writes a camera file with one virtual camera per entry: serial, picture folder
-// (relative to the application directory) and pixel format.
+// (relative to the application directory), pixel format, picture size limit and the cap of
+// waiting triggers.
 struct VirtualCamera
 {
     QString serial;
     QString folder;
     int pixelFormat = 1;
     int maxMegapixels = 0;  // 0: the key is left out
+    int maxWaitingTriggers = 0;  // 0: the key is left out
 };
 void writeCameraFile(const QVector<VirtualCamera> &cameras);
 

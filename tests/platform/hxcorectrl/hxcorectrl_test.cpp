@@ -19,6 +19,10 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <future>
+#include <ostream>
+#include <string>
+#include <mutex>
 
 namespace {
 
@@ -367,7 +371,7 @@ TEST_F(CoreCtrlTest, ShutdownDuringAQueuedRunReturnsWithoutALateCallback)
     const QMap<QString, WheelModel *> library = hubs.map({0, 1, 2, 3, 4, 5});
     const QStringList workOrder = library.keys();
     start(station(library, workOrder));
-    constexpr int kTriggers = 20;
+    constexpr int kTriggers = 8;   // as many as may wait
     for (int k = 0; k < kTriggers; ++k)
         ASSERT_TRUE(core->triggerCameras({"CAM-A"}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.events().isEmpty(); }, 60000));
@@ -380,6 +384,76 @@ TEST_F(CoreCtrlTest, ShutdownDuringAQueuedRunReturnsWithoutALateCallback)
     EXPECT_FALSE(core->triggerCameras({"CAM-A"})) << "no jobs after shutdown";
     core->shutdown();
 }
+
+// Holds the worker in a job until opened; opens at the end of its scope at the latest, so a
+// failed test cannot leave the worker waiting for ever.
+class Gate
+{
+public:
+    ~Gate() { open(); }
+    void open()
+    {
+        std::call_once(m_once, [this] { m_open.set_value(); });
+    }
+    void wait() const { m_opened.wait(); }
+
+private:
+    std::promise<void> m_open;
+    std::shared_future<void> m_opened = m_open.get_future().share();
+    std::once_flag m_once;
+};
+
+struct TriggerCapCase
+{
+    const char *name;
+    int configured;   // 0: the key left out
+    int cap;
+};
+
+void PrintTo(const TriggerCapCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class TriggerCap : public CoreCtrlTest, public testing::WithParamInterface<TriggerCapCase>
+{
+};
+
+// 20,000 "trigerCam" in one write were all queued: the last result came some 12 minutes late.
+TEST_P(TriggerCap, TriggersBeyondTheWaitingCapAreRefusedWithOneWarning)
+{
+    constexpr int kBurst = 20;
+    const int cap = GetParam().cap;
+    writePictures("pictures/flat", {cv::Mat(400, 400, CV_8UC1, cv::Scalar(90))});
+    writeCameraFile({{"CAM-A", "pictures/flat", 1, 0, GetParam().configured}});
+    Gate gate;
+    start([&gate] {
+        gate.wait();
+        return QVariantMap();
+    });
+    QtMessageGuard guard({QStringLiteral("never watched")});
+    ASSERT_TRUE(core->triggerCameras({"CAM-A"}));
+    // The worker is held in the first job, which no longer waits.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.events().contains("parameters"); }, 60000));
+    int accepted = 0;
+    for (int k = 0; k < kBurst; ++k)
+        accepted += core->triggerCameras({"CAM-A"}) ? 1 : 0;
+    gate.open();
+    EXPECT_EQ(accepted, cap);
+    ASSERT_TRUE(recorder.waitForResults(1 + cap));
+    QTest::qWait(kQuietMs);
+    EXPECT_EQ(recorder.results().size(), 1 + cap);
+    const QStringList warnings = guard.messages().filter("refused");
+    ASSERT_EQ(warnings.size(), 1) << guard.messages().join('\n').toStdString();
+    EXPECT_TRUE(warnings.front().contains(QStringLiteral("has %1 triggers waiting").arg(cap)))
+        << warnings.front().toStdString();
+    EXPECT_TRUE(core->triggerCameras({"CAM-A"})) << "taken again once the jobs have begun";
+    ASSERT_TRUE(recorder.waitForResults(2 + cap));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TriggerCap,
+                         testing::Values(TriggerCapCase{"Default", 0, 8}, TriggerCapCase{"FromTheCameraFile", 2, 2}),
+                         [](const testing::TestParamInfo<TriggerCapCase> &info) { return std::string(info.param.name); });
 
 TEST_F(CoreCtrlTest, CameraValuesRoundTripThroughTheCameraFile)
 {
@@ -421,6 +495,7 @@ TEST_F(CoreCtrlTest, CameraValuesRoundTripThroughTheCameraFile)
     const QJsonObject second = saved.value("cameras").toArray().at(1).toObject();
     EXPECT_EQ(second.value("width").toInt(), 1280);
     EXPECT_EQ(second.value("gain").toInt(), 7);
+    EXPECT_EQ(second.value("maxWaitingTriggers").toInt(), 8) << "the default written out";
 
     core->shutdown();
     core = CoreCtrlModule::create();
@@ -452,7 +527,8 @@ TEST_F(CoreCtrlTest, OnlyUsableCameraEntriesAreListed)
         {"bad entries left out",
          R"({"cameras": [{"serial": "A", "kind": 100}, {"name": "no serial"}, {"serial": "A"},
                          {"serial": "B", "gain": "high"}, {"serial": "C", "width": 1.5},
-                         {"serial": "D", "kind": 140}, {"serial": "E", "maxMegapixels": 0}]})",
+                         {"serial": "D", "kind": 140}, {"serial": "E", "maxMegapixels": 0},
+                         {"serial": "F", "maxWaitingTriggers": 0}]})",
          {"A", "D"}, true},
     };
     for (const auto &c : cases) {
