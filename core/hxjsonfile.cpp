@@ -78,11 +78,18 @@ QJsonObject readTextJsonFile(const QString &path, int *parseError)
     return document.object();
 }
 
-bool writeJsonFile(const QString &path, const QJsonObject &object)
+bool writeJsonFile(const QString &path, const QJsonObject &object, std::optional<QFileDevice::Permissions> permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         qCWarning(hxCoreLog).noquote() << "writeJsonFile: cannot open" << path << "-" << file.errorString();
+        return false;
+    }
+    // On the temporary file, which the commit renames into place.
+    if (permissions && !file.setPermissions(*permissions)) {
+        qCWarning(hxCoreLog).noquote() << "writeJsonFile: cannot set the permissions of" << path << "-"
+                                       << file.errorString();
+        file.cancelWriting();
         return false;
     }
     file.write(QJsonDocument(object).toJson(QJsonDocument::Indented));

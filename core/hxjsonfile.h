@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFileDevice>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
@@ -26,8 +27,11 @@ QJsonObject readTextJsonFile(const QString &path, int *parseError = nullptr);
 
 // Writes the object as indented JSON text to P, all or nothing (the old file stays
 // until the new one is complete). False when the file cannot be written, e.g. its
-// folder does not exist.
-bool writeJsonFile(const QString &path, const QJsonObject &object);
+// folder does not exist. With `permissions` the new file has exactly those, from before
+// its first byte is written (a file for its owner's eyes only is never readable by others);
+// without, it keeps the old file's (a new one gets the process's default).
+bool writeJsonFile(const QString &path, const QJsonObject &object,
+                   std::optional<QFileDevice::Permissions> permissions = std::nullopt);
 
 // The value as an int when it is a JSON number without a fraction inside the int range;
 // nothing for any other value.

@@ -25,6 +25,10 @@ public:
     virtual bool askRootAdministrator(QWidget *parent, Credentials *credentials) = 0;
     // Asks for a name (offering `names`) and a password. False when cancelled.
     virtual bool askLogin(QWidget *parent, const QStringList &names, Credentials *credentials) = 0;
+    // Says that the log-in of `name` is checked only after waitMs milliseconds, counting
+    // down, and returns when they have passed; the event loop runs meanwhile. False when the
+    // operator cancels the wait: the log-in is then not checked.
+    virtual bool waitBeforeCheck(QWidget *parent, const QString &name, int waitMs) = 0;
     // Shows the user manager, which changes users through `administration`, until it is closed.
     virtual void showUserManager(QWidget *parent, UserAdministration &administration) = 0;
     // Shows a warning and returns once the operator has confirmed it.

@@ -6,6 +6,7 @@
 #include "userlog.h"
 
 #include "hxapppaths.h"
+#include "resultdbconstants.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr int kLoggedOut = 1;
 
 QUserInfo::QUserInfo(const QString &appDir, std::unique_ptr<IUserDialogs> dialogs)
     : m_store(hxAppPaths::join(appDir, QLatin1String(UserConstants::kUsersFile)))
+    , m_refusals(hxAppPaths::join(appDir, QLatin1String(ResultDb::kFileName)))
     , m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<UserDialogs>())
 {
 }
@@ -91,12 +93,19 @@ bool QUserInfo::logIn(QWidget *parent)
 {
     IUserDialogs::Credentials user;
     while (m_dialogs->askLogin(parent, m_store.userNames(), &user)) {
+        // A wait the operator cancels checks nothing, so it gains a guesser nothing.
+        const int waitMs = m_backoff.waitBefore(user.name);
+        if (waitMs > 0 && !m_dialogs->waitBeforeCheck(parent, user.name, waitMs))
+            continue;
         int level = 0;
         if (m_store.verify(user.name, user.password, &level)) {
+            m_backoff.succeeded(user.name);
             setCurrentUser(user.name, level, kLoggedIn);
             return true;
         }
+        m_backoff.refused(user.name);
         qCWarning(hxUserLog).noquote() << "log-in refused for the user name" << user.name;
+        m_refusals.record(user.name);
         m_dialogs->showWarning(parent, tr("用户名或密码错误"));
     }
     return false;

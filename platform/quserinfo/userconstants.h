@@ -18,8 +18,20 @@ constexpr int kPbkdf2Iterations = 100000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
-// Limits of what an administrator may enter, in characters.
-constexpr int kMinPasswordLength = 6;
+// Limits of what an administrator may enter, in characters. Passwords set before the
+// minimum was raised keep working; only new ones must meet it.
+constexpr int kMinPasswordLength = 8;
 constexpr int kMaxNameLength = 32;
+
+// Guessing is slowed down: after this many refused log-ins in a row for one name, every
+// further attempt for that name waits before its password is checked, first this long,
+// doubling with every further refusal up to the most (milliseconds).
+constexpr int kFreeLogInRefusals = 3;
+constexpr int kFirstLogInWaitMs = 1000;
+constexpr int kMaxLogInWaitMs = 30000;
+
+// A refused log-in's row in the result database's log table: the class of user actions,
+// whose message begins with the user name and a colon.
+constexpr char kRefusedLogInLogClass[] = "5";
 
 } // namespace UserConstants

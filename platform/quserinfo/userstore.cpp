@@ -238,7 +238,8 @@ bool UserStore::commit(const QVector<UserAccount> &accounts, QString *error)
     for (const UserAccount &account : accounts)
         users.append(toJson(account));
     if (!QDir().mkpath(QFileInfo(m_filePath).absolutePath())
-        || !writeJsonFile(m_filePath, QJsonObject{{kUsersKey, users}})) {
+        || !writeJsonFile(m_filePath, QJsonObject{{kUsersKey, users}},
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         qCWarning(hxUserLog).noquote() << "UserStore: cannot write the user file" << m_filePath;
         fail(error, tr("无法保存用户文件 %1").arg(m_filePath));
         return false;

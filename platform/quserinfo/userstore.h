@@ -19,7 +19,8 @@ struct UserAccount
 };
 
 // The users of the station in the file "user/users.json": names, levels and salted
-// password hashes, never a password. Every change is written at once, all or nothing;
+// password hashes, never a password. Every change is written at once, all or nothing, to
+// a file only its owner may read or write (mode 0600, also when an older file had more);
 // a change whose write fails is undone. Reports failures as false with a text for the
 // operator; logs them without any password. One thread at a time.
 class UserStore
@@ -48,7 +49,8 @@ public:
 
     // Adds a user. Refused: a name that is empty, longer than kMaxNameLength, has blanks
     // at either end or a control character, or is taken; a password shorter than
-    // kMinPasswordLength; a level that is not 4, 5 or 9.
+    // kMinPasswordLength (setPassword too; verify takes any stored hash); a level that is
+    // not 4, 5 or 9.
     bool addUser(const QString &name, const QString &password, int level, QString *error);
     bool removeUser(const QString &name, QString *error);
     bool setPassword(const QString &name, const QString &password, QString *error);

@@ -76,13 +76,13 @@ protected:
         ASSERT_TRUE(QFile::copy(QStringLiteral(HX_TEST_USER_MODULE), appDir.filePath(QStringLiteral("libQUserInfo.so"))));
     }
 
-    // Users in the user-login module's file; each one's password is its name with "-pass".
+    // Users in the user-login module's file; each one's password is its name with "-password".
     void seedUsers(const QVector<QPair<QString, int>> &users) const
     {
         UserStore store(appDir.filePath(QStringLiteral("user/users.json")), kTestIterations);
         ASSERT_TRUE(store.load(nullptr));
         for (const auto &[name, level] : users)
-            ASSERT_TRUE(store.addUser(name, name + QStringLiteral("-pass"), level, nullptr));
+            ASSERT_TRUE(store.addUser(name, name + QStringLiteral("-password"), level, nullptr));
     }
 
     hxMainWin &start()
@@ -109,7 +109,7 @@ protected:
     {
         whenModalShown([name](QWidget &dialog) {
             dialog.findChild<QComboBox *>(QStringLiteral("nameBox"))->setEditText(name);
-            dialog.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(name + QStringLiteral("-pass"));
+            dialog.findChild<QLineEdit *>(QStringLiteral("passwordEdit"))->setText(name + QStringLiteral("-password"));
             dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
         });
         trigger("action_Login");

@@ -136,6 +136,19 @@ TEST_F(JsonFileTest, WriteReplacesTheFileWithSortedIndentedText)
     EXPECT_EQ(dir.readFile("out.json"), QByteArray("{\n    \"B\": 2,\n    \"a\": true,\n    \"b\": 1\n}\n"));
 }
 
+TEST_F(JsonFileTest, WriteWithPermissionsGivesANewAndAnOldFileExactlyThose)
+{
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QString path = dir.filePath("private.json");
+    ASSERT_TRUE(writeJsonFile(path, fromText, ownerOnly));
+    EXPECT_EQ(dir.fileMode("private.json"), 0600u) << "made";
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_EQ(dir.fileMode("private.json"), 0644u);
+    ASSERT_TRUE(writeJsonFile(path, fromDat, ownerOnly));
+    EXPECT_EQ(dir.fileMode("private.json"), 0600u) << "rewritten";
+    EXPECT_EQ(readTextJsonFile(path), fromDat);
+}
+
 TEST_F(JsonFileTest, WriteIntoMissingFolderFailsAndCreatesNothing)
 {
     QtMessageGuard guard({"never watched"});

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+
 TempAppDir::TempAppDir()
     : m_previous(hxAppPaths::appDir())
 {
@@ -50,4 +52,12 @@ QByteArray TempAppDir::readFile(const QString &relative) const
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     return file.readAll();
+}
+
+unsigned TempAppDir::fileMode(const QString &relative) const
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(filePath(relative)).constData(), &status) != 0)
+        return ~0u;
+    return status.st_mode & 0777u;
 }

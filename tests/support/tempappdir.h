@@ -23,6 +23,8 @@ public:
     // Writes bytes to a file under path(), creating parent folders.
     void writeFile(const QString &relative, const QByteArray &bytes) const;
     QByteArray readFile(const QString &relative) const;
+    // The permission bits (mode & 0777) of a file under path(); ~0u when it is missing.
+    unsigned fileMode(const QString &relative) const;
 
 private:
     QTemporaryDir m_dir;

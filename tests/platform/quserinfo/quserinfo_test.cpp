@@ -4,6 +4,7 @@
 #include "iuserdialogs.h"
 #include "moduleentries.h"
 #include "qtmessageguard.h"
+#include "sqliteprobe.h"
 #include "tempappdir.h"
 #include "useradministration.h"
 #include "userstore.h"
@@ -37,6 +38,8 @@ public:
         QStringList asked;        // "root", "login", "manager" in order
         QStringList offeredNames; // of the last log-in question
         QStringList warnings;
+        QList<int> waits;          // milliseconds of each wait before a check, in order
+        bool cancelWaits = false;
     };
 
     explicit ScriptedUserDialogs(std::shared_ptr<Script> script)
@@ -54,6 +57,11 @@ public:
         m_script->asked << "login";
         m_script->offeredNames = names;
         return answer(m_script->loginAnswers, credentials);
+    }
+    bool waitBeforeCheck(QWidget *, const QString &, int waitMs) override
+    {
+        m_script->waits << waitMs;
+        return !m_script->cancelWaits;
     }
     void showUserManager(QWidget *, UserAdministration &administration) override
     {
@@ -138,6 +146,49 @@ TEST_F(QUserInfoTest, ALogInSucceedsOnlyWithTheRightPasswordAndLogsNoPassword)
     for (const QString &message : guard.messages())
         refusals += message.contains("log-in refused") ? 1 : 0;
     EXPECT_EQ(refusals, 2);
+}
+
+// 30 wrong passwords for "root", then the right one, logged in at a steady 0.2 s each.
+TEST_F(QUserInfoTest, AfterThreeRefusalsEachAttemptWaitsLongerUntilASuccess)
+{
+    seed({{"root", 9}, {"op", 4}});
+    const Credentials wrong{"root", "Wrong-Pass1"};
+    script->loginAnswers = {wrong, wrong, wrong, Credentials{"op", "Wrong-Pass1"}, wrong, wrong,
+                            Credentials{"root", "root-password"}};
+    ASSERT_TRUE(users.showLogin(nullptr));
+    // Each attempt's wait, the name tried for: a name of its own counts apart.
+    EXPECT_EQ(script->waits, (QList<int>{1000, 2000, 4000})) << "the fourth, fifth and sixth for root";
+    EXPECT_EQ(script->warnings.size(), 6);
+    EXPECT_EQ(users.currentUserName(), "root");
+
+    // The success started root afresh.
+    script->loginAnswers = {wrong, wrong, wrong, wrong};
+    script->waits.clear();
+    EXPECT_FALSE(users.showLogin(nullptr));
+    EXPECT_EQ(script->waits, QList<int>{1000});
+
+    // A cancelled wait checks nothing: no refusal, no longer wait.
+    script->cancelWaits = true;
+    script->loginAnswers = {Credentials{"root", "root-password"}};
+    script->waits.clear();
+    EXPECT_FALSE(users.showLogin(nullptr));
+    EXPECT_EQ(script->waits, QList<int>{2000});
+    EXPECT_EQ(announced.size(), 1) << "only the one log-in";
+}
+
+TEST_F(QUserInfoTest, EachRefusalIsARowOfTheLogTableWithTheNameAndNoPassword)
+{
+    seed({{"root", 9}});
+    script->loginAnswers = {Credentials{"root", "Wrong-Pass1"}, Credentials{"nobody", "Wrong-Pass2"},
+                            Credentials{"root", "root-password"}};
+    ASSERT_TRUE(users.showLogin(nullptr));
+    const SqliteProbe database(appDir.filePath("wheelhubkz.db"));
+    EXPECT_EQ(database.rows("select message, class from warningtable order by uid"),
+              (QList<QVariantList>{{"root:登录被拒绝，用户名或密码错误", "5"}, {"nobody:登录被拒绝，用户名或密码错误", "5"}}));
+    for (const QVariantList &row : database.rows("select * from warningtable")) {
+        for (const QVariant &value : row)
+            EXPECT_FALSE(value.toString().contains("Wrong-Pass")) << value.toString().toStdString();
+    }
 }
 
 TEST_F(QUserInfoTest, LogOutAnnouncesStateOneOnce)

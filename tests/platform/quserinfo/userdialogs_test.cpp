@@ -5,14 +5,19 @@
 
 #include "tempappdir.h"
 #include "useradministration.h"
+#include "userdialogs.h"
 #include "userstore.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -66,6 +71,28 @@ TEST(QLoginDialogTest, TheLogInOffersTheKnownNamesAndNeedsOne)
     clickOk(dialog);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.userName(), "op");
+}
+
+// The window that counts a log-in's wait down, while the event loop runs on.
+TEST(UserDialogsTest, TheWaitBeforeACheckSaysHowLongAndMayBeCancelled)
+{
+    UserDialogs dialogs;
+    QString shown;
+    QTimer::singleShot(50, [&] {
+        if (auto *window = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+            shown = window->labelText();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    EXPECT_TRUE(dialogs.waitBeforeCheck(nullptr, "root", 300));
+    EXPECT_GE(waited.elapsed(), 300);
+    EXPECT_EQ(shown, "用户 root 多次登录失败, 1 秒后验证密码");
+
+    QTimer::singleShot(50, [] {
+        if (auto *window = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget()))
+            window->cancel();
+    });
+    EXPECT_FALSE(dialogs.waitBeforeCheck(nullptr, "root", 30000)) << "cancelled long before the end";
 }
 
 class QUserManagerDialogTest : public AppDirTest

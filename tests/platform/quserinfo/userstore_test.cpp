@@ -3,6 +3,7 @@
 #include "qtmessageguard.h"
 #include "tempappdir.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +91,41 @@ TEST_F(UserStoreTest, ChangesAreWrittenAtOnce)
     EXPECT_FALSE(store.setPassword("li", "whatever1", &error));
 }
 
+// The user file could be read by every account of the machine.
+TEST_F(UserStoreTest, TheFileIsForItsOwnerOnlyWhenMadeAndWhenRewritten)
+{
+    ASSERT_TRUE(store.load(nullptr));
+    ASSERT_TRUE(store.addUser("root", "rootpass", 9, nullptr));
+    EXPECT_EQ(appDir.fileMode(kFile), 0600u) << "made";
+    // As an older station left it.
+    ASSERT_TRUE(QFile::setPermissions(appDir.filePath(kFile), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_EQ(appDir.fileMode(kFile), 0644u);
+    ASSERT_TRUE(store.addUser("li", "lipass12", 4, nullptr));
+    EXPECT_EQ(appDir.fileMode(kFile), 0600u) << "rewritten";
+}
+
+// Six characters were enough before; a password set now needs eight, one stored then still works.
+TEST_F(UserStoreTest, AShortPasswordIsRefusedWhenSetButAStoredOneStillVerifies)
+{
+    PasswordHash earlier = PasswordHash::make("abc123", kFastIterations);
+    const QJsonObject entry{{"name", "li"},
+                            {"level", 4},
+                            {"algorithm", "pbkdf2-sha256"},
+                            {"iterations", earlier.iterations},
+                            {"salt", QString::fromLatin1(earlier.salt.toBase64())},
+                            {"hash", QString::fromLatin1(earlier.hash.toBase64())}};
+    appDir.writeFile(kFile, QJsonDocument(QJsonObject{{"users", QJsonArray{entry}}}).toJson());
+    ASSERT_TRUE(store.load(nullptr));
+    EXPECT_TRUE(store.verify("li", "abc123", nullptr));
+    const QByteArray before = appDir.readFile(kFile);
+    QString error;
+    EXPECT_FALSE(store.setPassword("li", "abc1234", &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(appDir.readFile(kFile), before);
+    EXPECT_TRUE(store.setPassword("li", "abc12345", &error)) << error.toStdString();
+}
+
 struct RefusedUser
 {
     const char *description;
@@ -127,6 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedUser{"control character", "wa\nng", "goodpass", 4},
                       RefusedUser{"name too long", QString(33, 'a'), "goodpass", 4},
                       RefusedUser{"password too short", "wang", "12345", 4},
+                      RefusedUser{"password of 7 characters", "wang", "1234567", 4},
                       RefusedUser{"unknown level", "wang", "goodpass", 7},
                       RefusedUser{"level 0", "wang", "goodpass", 0},
                       RefusedUser{"name taken", "root", "goodpass", 4}));
