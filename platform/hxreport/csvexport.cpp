@@ -6,8 +6,18 @@
 
 namespace {
 
-QString csvField(const QString &text)
+// A spreadsheet takes a cell that begins with one of these for a formula (a model named
+// "=HYPERLINK(...)" would be evaluated); the usual guard is a leading apostrophe, which
+// makes the cell text.
+bool readAsFormula(const QString &value)
 {
+    static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
+    return !value.isEmpty() && kFormulaStarts.contains(value.front());
+}
+
+QString csvField(const QString &value)
+{
+    const QString text = readAsFormula(value) ? QLatin1Char('\'') + value : value;
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n'))
         && !text.contains(QLatin1Char('\r')))
         return text;

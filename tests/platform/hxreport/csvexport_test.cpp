@@ -35,15 +35,25 @@ TEST_P(CsvFieldTest, OneValueBecomesOneField)
     EXPECT_EQ(csvText(table), "a,b\r\n" + GetParam().field + ",1\r\n");
 }
 
+// Values, and those a spreadsheet would take for a formula: a model named "=HYPERLINK(...)"
+// was exported as a cell a spreadsheet evaluates.
 INSTANTIATE_TEST_SUITE_P(
-    Quoting, CsvFieldTest,
+    Fields, CsvFieldTest,
     ::testing::Values(FieldCase{"plain text stays", "A17", "A17"},
                       FieldCase{"Chinese text stays", "检测功能开启", "检测功能开启"},
                       FieldCase{"empty stays empty", "", ""},
                       FieldCase{"a comma is quoted", "(12,34)", "\"(12,34)\""},
                       FieldCase{"quotes are doubled", "say \"NG\"", "\"say \"\"NG\"\"\""},
                       FieldCase{"a line break is quoted", "line1\nline2", "\"line1\nline2\""},
-                      FieldCase{"a carriage return is quoted", "a\rb", "\"a\rb\""}));
+                      FieldCase{"a carriage return is quoted", "a\rb", "\"a\rb\""},
+                      FieldCase{"a formula's equals sign", "=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+                      FieldCase{"a formula's plus sign", "+1+1", "'+1+1"},
+                      FieldCase{"a formula's minus sign, negative numbers too", "-12.5", "'-12.5"},
+                      FieldCase{"a formula's at sign", "@SUM(A1)", "'@SUM(A1)"},
+                      FieldCase{"a tab first", "\t=1", "'\t=1"},
+                      FieldCase{"a carriage return first, then quoted", "\r=1", "\"'\r=1\""},
+                      FieldCase{"an equals sign inside stays", "A=B", "A=B"},
+                      FieldCase{"a comma first is only quoted", ",=1", "\",=1\""}));
 
 TEST(CsvExportTest, TheThumbnailColumnIsLeftOut)
 {
