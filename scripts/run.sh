@@ -8,7 +8,8 @@
 # the modules linked in from the build's station folder, a small model library of
 # synthetic hubs with their trained comparison models, a work order in use listing them,
 # a virtual camera playing pictures of those hubs with their valve holes, and a calibrated
-# positioning task per model. Every start listens on a free port, which it prints.
+# positioning task per model. Every start listens on a free port of 127.0.0.1 only, which it
+# prints (the station's own default, every address, stays for real lines).
 # Without a display (neither DISPLAY nor WAYLAND_DISPLAY set) the station runs on the
 # offscreen platform.
 set -euo pipefail
@@ -54,13 +55,15 @@ path, port = sys.argv[1], int(sys.argv[2])
 with open(path, encoding="utf-8") as f:
     settings = json.load(f)
 settings["tcpServerPort"] = port
+# Only this machine drives the demo (a folder made before the demo maker said so gets it too).
+settings.setdefault("Network", {})["listenAddress"] = "127.0.0.1"
 with open(path, "w", encoding="utf-8") as f:
     json.dump(settings, f, ensure_ascii=False, indent=4)
 PY
 
 if [ -n "$demo_triggers" ]; then
   export QT_QPA_PLATFORM=offscreen
-  echo "The station runs headless on port $port; its own messages go to $demo_dir/hxhost.log."
+  echo "The station runs headless on 127.0.0.1, port $port; its own messages go to $demo_dir/hxhost.log."
   "$demo_dir/hxhost" --app-dir "$demo_dir" > "$demo_dir/hxhost.log" 2>&1 &
   host=$!
   if ! python3 "$root/tools/linedemo.py" --port "$port" --triggers "$demo_triggers"; then
@@ -77,5 +80,5 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export QT_QPA_PLATFORM=offscreen
   echo "No display: the station runs on the offscreen platform (nothing is shown); end it with Ctrl+C."
 fi
-echo "The station listens for the line's control system on port $port."
+echo "The station listens for the line's control system on 127.0.0.1, port $port."
 exec "$demo_dir/hxhost" --app-dir "$demo_dir"

@@ -276,6 +276,12 @@ TEST_F(LineControlTest, TwoClientsTriggerEveryPictureAndGetEachResultThenExitApp
                                                        {"saveSrcOKImg_value", true}, {"saveSrcNGImg", true},
                                                        {"saveCutNGImg", true}, {"saveSrcNGImg_value", true}}}}))
         << hostOutput();
+    // The demo listened on every address: any host that reached it could send "exitApp".
+    {
+        QTcpSocket otherAddress;
+        otherAddress.connectToHost(QHostAddress(QStringLiteral("127.0.0.2")), port);
+        EXPECT_FALSE(otherAddress.waitForConnected(5000)) << "the demo listens on 127.0.0.1 only";
+    }
     LineClient line(port, QStringLiteral("line"));
     LineClient mes(port, QStringLiteral("mes"));
     ASSERT_TRUE(line.started() && mes.started());

@@ -32,6 +32,8 @@ namespace {
 const char *const kModels[] = {"five-straight", "six-straight", "seven-split"};
 const char kTitle[] = "轮毂识别演示线";
 const char kCameraName[] = "演示相机";
+// The message server's listen address: the loopback address only.
+const char kListenAddress[] = "127.0.0.1";
 constexpr uint64_t kTrainingSeed = 20211011;
 constexpr uint64_t kCameraSeed = 3016;
 
@@ -89,10 +91,14 @@ QStringList DemoAppDir::modelNames() const
 
 bool DemoAppDir::writeSettings() const
 {
+    // A demo is driven from this machine: listening on every address would let any host
+    // that reaches it send "exitApp".
+    const QJsonObject network{{QStringLiteral("listenAddress"), QLatin1String(kListenAddress)}};
     const QJsonObject settings{{QStringLiteral("systitle"), QString::fromUtf8(kTitle)},
                                {QStringLiteral("tcpServerPort"), m_options.port},
                                {QStringLiteral("runBackRnning"), false},
-                               {QStringLiteral("runBackClosing"), false}};
+                               {QStringLiteral("runBackClosing"), false},
+                               {QStringLiteral("Network"), network}};
     if (!writeJsonFile(hxAppPaths::join(m_folder, QStringLiteral("user/selfdefine.json")), settings))
         return fail("settings", QStringLiteral("cannot write user/selfdefine.json"));
     return true;

@@ -13,7 +13,7 @@
 // comparison models trained and calibrated against each other), a work order in use
 // listing them, a virtual camera playing pictures of those hubs turned at random with
 // their valve holes, a positioning task per model calibrated on its valve hole, and the
-// settings (title, message-server port, shown at start). The modules and programs are not
+// settings (title, message-server port and listen address 127.0.0.1, shown at start). The modules and programs are not
 // part of it: the caller links them in. What each camera picture shows is written to
 // "config/demo-truth.json":
 //   {"pictures": [{"file": "hub_01.png", "model": "six-straight", "valveAngle": 123.4,
