@@ -2,6 +2,7 @@
 
 #include "appconstants.h"
 #include "dbrecords.h"
+#include "detectdatadb.h"
 #include "hxapplog.h"
 #include "hxapppaths.h"
 #include "hxfileutils.h"
@@ -345,6 +346,7 @@ void hxMainWin::statusTick()
                                       formatRunTime(m_tickCount)));
         m_timeLabel->setStyleSheet(QStringLiteral("font: 14px;"));
     }
+    watchUnstoredResults();
     refreshStateLabel();
     if (m_userLabel) {
         m_userLabel->setText(m_wheelCtrl->userName());
@@ -354,6 +356,17 @@ void hxMainWin::statusTick()
         emit sgShowDetectLog(tr("相机模块拒绝了%1次触发（等待的拍照任务已满或相机未运行），这些工件没有检测结果")
                                  .arg(refused));
     sendHeartbeat();
+}
+
+void hxMainWin::watchUnstoredResults()
+{
+    const int waiting = m_wheelCtrl ? m_wheelCtrl->detectDB()->unstoredRowCount() : 0;
+    if (waiting == 0) {
+        m_statusFaults.clear(StatusFaults::Source::UnstoredResults);
+        return;
+    }
+    if (m_statusFaults.raise(StatusFaults::Source::UnstoredResults, tr("%1 条结果未存入数据库").arg(waiting)))
+        emit sgShowDetectLog(tr("结果未能存入数据库，%1 条等待自动重试").arg(waiting));
 }
 
 void hxMainWin::refreshStateLabel()

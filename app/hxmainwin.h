@@ -221,6 +221,9 @@ private:
     void statusTick();
     // The state label: the detection state and the faults that last (m_statusFaults).
     void refreshStateLabel();
+    // Result rows that wait for the database: shown on the state label while they wait, and
+    // one line in the detection log when they begin to.
+    void watchUnstoredResults();
     void sendHeartbeat();
 
     // The core-control module's callbacks (its threads may call them).

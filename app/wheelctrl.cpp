@@ -26,16 +26,26 @@ WheelCtrl::WheelCtrl(const QString &appDir)
 
     m_modelManager = std::make_unique<ModelManager>(appDir);
     m_modelManager->initModels();
+    hxGlobalConfig *config = hxGlobalConfig::instance();
     QString settingsDamage;
     // Defaults in place of a damaged file would put the line on a port nobody configured.
-    if (!hxGlobalConfig::instance()->readConfig(appDir, &settingsDamage))
-        m_startupFailure = tr("设置文件已损坏，不能以默认设置启动：%1").arg(settingsDamage);
+    if (!config->readConfig(appDir, &settingsDamage))
+        addStartupFailure(tr("设置文件已损坏，不能以默认设置启动：%1").arg(settingsDamage));
 
-    m_detectDB = std::make_unique<DetectDataDB>(hxAppPaths::join(appDir, QLatin1String(ResultDb::kFileName)),
-                                                QLatin1String(ResultDb::kDriver));
-    m_detectDB->initDB();
-    if (!m_startupFailure.isEmpty())
-        addLog(m_startupFailure, App::kSystemLog);
+    const QString database = hxAppPaths::join(appDir, QLatin1String(ResultDb::kFileName));
+    // A missing or empty file is made; a file with content that cannot be used is no result
+    // database the station may run on: every result would be lost.
+    const bool holdsData = QFileInfo(database).size() > 0;
+    m_detectDB = std::make_unique<DetectDataDB>(database, QLatin1String(ResultDb::kDriver));
+    m_detectDB->setUnstoredRowLimit(config->unstoredRowsMax);
+    QString databaseFault;
+    if (m_detectDB->prepare(&databaseFault) == DetectDataDB::Readiness::Unusable && holdsData) {
+        addStartupFailure(tr("结果数据库 %1 无法使用：%2").arg(database, databaseFault));
+    } else {
+        m_detectDB->restoreUnstoredRows(hxAppPaths::join(appDir, QLatin1String(ResultDb::kUnstoredRowsFile)));
+        if (!m_startupFailure.isEmpty())
+            addLog(m_startupFailure, App::kSystemLog);
+    }
 
     m_saveThread = new QThread(this);
     m_saver = new QSaveResult;
@@ -59,6 +69,9 @@ WheelCtrl::~WheelCtrl()
         m_saveThread = nullptr;
         qCDebug(hxAppLog) << "delete saveResultThread end";
     }
+    // Every row has been handed to the database: what it did not take waits for the next start.
+    if (m_detectDB)
+        m_detectDB->saveUnstoredRows();
     // Records handed back after the wait: Qt drops their queued hand-backs with this object.
     for (Result2Ui *record : qAsConst(m_pending))
         QSaveResult::deleteRecord(record);
@@ -70,6 +83,11 @@ WheelCtrl::~WheelCtrl()
 QString WheelCtrl::startupFailure() const
 {
     return m_startupFailure;
+}
+
+void WheelCtrl::addStartupFailure(const QString &text)
+{
+    m_startupFailure = m_startupFailure.isEmpty() ? text : m_startupFailure + QLatin1Char('\n') + text;
 }
 
 QString WheelCtrl::appDir()

@@ -20,13 +20,16 @@ class WheelCtrl : public IWheelCtrl
 
 public:
     // Makes "user" in appDir, loads the model library (training a model whose model file is
-    // missing), reads the settings file, opens the result database "wheelhubkz.db" and
-    // starts the saving thread. Failures are logged by the parts; the controller still works
-    // with what opened. A damaged settings file (kept as a copy) is also written as a system
-    // log row and makes startupFailure() say so.
+    // missing), reads the settings file, opens the result database "wheelhubkz.db" (made
+    // when missing or empty), stores the result rows the last run left waiting in
+    // "user/unstored-results.jsonl" and starts the saving thread. Failures are logged by the
+    // parts; the controller still works with what opened. A damaged settings file (kept as a
+    // copy; also written as a system log row) and a result database with content that cannot
+    // be used make startupFailure() say so.
     explicit WheelCtrl(const QString &appDir);
-    // Lets the saving thread store every record already handed to it, stops it, then
-    // deletes the model library and the result database.
+    // Lets the saving thread store every record already handed to it, stops it, keeps the
+    // result rows the database did not take in "user/unstored-results.jsonl", then deletes
+    // the model library and the result database.
     ~WheelCtrl() override;
 
     // Why the station must not go on with what the constructor found (the operator's text,
@@ -58,6 +61,8 @@ public slots:
     void handleResult(Result2Ui *result);
 
 private:
+    void addStartupFailure(const QString &text);
+
     std::unique_ptr<ModelManager> m_modelManager;
     QString m_rootPath;
     std::unique_ptr<DetectDataDB> m_detectDB;

@@ -63,11 +63,11 @@ bool DataBaseSql::initDB()
     return open();
 }
 
-bool DataBaseSql::open()
+bool DataBaseSql::open(QString *error)
 {
     std::lock_guard<hxTicketLock> lock(m_writerLock);
     QSqlDatabase database;
-    return connection("open", &database);
+    return connection("open", &database, error);
 }
 
 void DataBaseSql::close()
@@ -196,12 +196,14 @@ void DataBaseSql::setConnectionSetup(const QString &connectOptions,
     });
 }
 
-bool DataBaseSql::connection(const char *operation, QSqlDatabase *database)
+bool DataBaseSql::connection(const char *operation, QSqlDatabase *database, QString *error)
 {
-    QString error;
-    if (acquire(database, &error))
+    QString reason;
+    if (acquire(database, &reason))
         return true;
-    qCWarning(hxCoreLog, "%s: %s", operation, qUtf8Printable(error));
+    qCWarning(hxCoreLog, "%s: %s", operation, qUtf8Printable(reason));
+    if (error)
+        *error = reason;
     return false;
 }
 
@@ -219,37 +221,47 @@ bool DataBaseSql::acquire(QSqlDatabase *database, QString *error)
     return true;
 }
 
-bool DataBaseSql::runStatement(const char *operation, const BoundSql &statement, SqlRows *rows)
+bool DataBaseSql::runStatement(const char *operation, const BoundSql &statement, SqlRows *rows, QString *error)
 {
     std::lock_guard<hxTicketLock> lock(m_writerLock);
-    return runQuery(operation, statement, rows);
+    return runQuery(operation, statement, rows, error);
 }
 
 bool DataBaseSql::runInsert(const char *operation, const BoundSql &statement)
 {
-    std::lock_guard<hxTicketLock> lock(m_writerLock);
     QString error;
-    if (execute(statement, nullptr, &error))
-        return true;
-    // A locked or busy file, or a passing I/O fault, is often gone a moment later: one more
-    // try before the row is reported lost.
-    qCDebug(hxCoreLog, "%s: %s; trying once more", operation, qUtf8Printable(error));
-    if (execute(statement, nullptr, &error))
+    if (tryInsert(statement, &error) == InsertOutcome::Stored)
         return true;
     qCWarning(hxCoreLog, "%s: row not stored, also on a second try: %s", operation, qUtf8Printable(error));
     return false;
 }
 
-bool DataBaseSql::runQuery(const char *operation, const BoundSql &statement, SqlRows *rows)
+DataBaseSql::InsertOutcome DataBaseSql::tryInsert(const BoundSql &statement, QString *error)
 {
-    QString error;
-    if (execute(statement, rows, &error))
+    std::lock_guard<hxTicketLock> lock(m_writerLock);
+    bool refused = false;
+    if (execute(statement, nullptr, error, &refused))
+        return InsertOutcome::Stored;
+    if (refused)
+        return InsertOutcome::Refused;
+    // A locked or busy file, or a passing I/O fault, is often gone a moment later: one more
+    // try before the row counts as not stored.
+    qCDebug(hxCoreLog, "insert: %s; trying once more", qUtf8Printable(*error));
+    return execute(statement, nullptr, error) ? InsertOutcome::Stored : InsertOutcome::Failed;
+}
+
+bool DataBaseSql::runQuery(const char *operation, const BoundSql &statement, SqlRows *rows, QString *error)
+{
+    QString reason;
+    if (execute(statement, rows, &reason))
         return true;
-    qCWarning(hxCoreLog, "%s: %s", operation, qUtf8Printable(error));
+    qCWarning(hxCoreLog, "%s: %s", operation, qUtf8Printable(reason));
+    if (error)
+        *error = reason;
     return false;
 }
 
-bool DataBaseSql::execute(const BoundSql &statement, SqlRows *rows, QString *error)
+bool DataBaseSql::execute(const BoundSql &statement, SqlRows *rows, QString *error, bool *refused)
 {
     if (statement.isEmpty()) {
         *error = QStringLiteral("empty statement refused");
@@ -262,6 +274,11 @@ bool DataBaseSql::execute(const BoundSql &statement, SqlRows *rows, QString *err
     query.setForwardOnly(true);
     if (!query.prepare(statement.text)) {
         *error = QStringLiteral("statement refused: %1 [%2]").arg(query.lastError().text(), statement.text);
+        // SQLite's plain SQL error: the statement itself does not fit the file (a busy or
+        // damaged file has codes of its own).
+        constexpr char kSqlError[] = "1";
+        if (refused)
+            *refused = query.lastError().nativeErrorCode() == QLatin1String(kSqlError);
         return false;
     }
     for (const QVariant &value : statement.values)

@@ -77,8 +77,9 @@ public:
     // Stores one positioning row; false when it was not stored.
     virtual bool insertValue(const LocateResult &record) = 0;
 
-    // Opens the calling thread's connection; false when it does not open.
-    bool open();
+    // Opens the calling thread's connection; false, with the reason in *error when given,
+    // when it does not open.
+    bool open(QString *error = nullptr);
     // Removes the connections of every thread; the next operation of a thread opens
     // its own again. Call only while no other thread is inside an operation.
     void close();
@@ -98,13 +99,23 @@ public:
 protected:
     // Runs one statement with its bound values on the calling thread's connection,
     // under the writer lock; rows of a SELECT are copied to *rows when given. Empty text is
-    // refused. False, logged with `operation` and the database's error text, on failure.
-    bool runStatement(const char *operation, const BoundSql &statement, SqlRows *rows = nullptr);
+    // refused. False, logged with `operation` and the database's error text (also put in
+    // *error when given), on failure.
+    bool runStatement(const char *operation, const BoundSql &statement, SqlRows *rows = nullptr,
+                      QString *error = nullptr);
     // As runStatement, for an insert: a failed one is tried once more before it is reported.
     bool runInsert(const char *operation, const BoundSql &statement);
+    // What an insert came to: stored; refused, because the database cannot compile the
+    // statement (a table or column it does not have), so no later try can store it; or failed
+    // while it ran (a full disk, a locked or damaged file, a refusing trigger).
+    enum class InsertOutcome { Stored, Refused, Failed };
+    // An insert and, unless it was stored or refused, one more try, under the writer lock;
+    // nothing is logged. The database's error text of a failure goes to *error.
+    InsertOutcome tryInsert(const BoundSql &statement, QString *error);
     // As runStatement but without the writer lock, for statements that write no rows
     // (selections, checkpoints): they run beside the writers.
-    bool runQuery(const char *operation, const BoundSql &statement, SqlRows *rows = nullptr);
+    bool runQuery(const char *operation, const BoundSql &statement, SqlRows *rows = nullptr,
+                  QString *error = nullptr);
     // The writer lock; held by operations that run several statements as one.
     hxTicketLock *operationLock() const;
     // Driver options and a set-up step for every connection opened afterwards (see
@@ -113,11 +124,13 @@ protected:
                             const std::function<bool(QSqlDatabase &, QString *)> &afterOpen);
 
 private:
-    // The calling thread's connection, open; false, logged with `operation`, when it is not.
-    bool connection(const char *operation, QSqlDatabase *database);
+    // The calling thread's connection, open; false, logged with `operation` (and the reason
+    // put in *error when given), when it is not.
+    bool connection(const char *operation, QSqlDatabase *database, QString *error = nullptr);
     bool acquire(QSqlDatabase *database, QString *error);
-    // Runs the statement on the calling thread's connection; false with the reason in *error.
-    bool execute(const BoundSql &statement, SqlRows *rows, QString *error);
+    // Runs the statement on the calling thread's connection; false with the reason in *error,
+    // and *refused (when given) set when the database could not compile the statement.
+    bool execute(const BoundSql &statement, SqlRows *rows, QString *error, bool *refused = nullptr);
 
     QString m_path;
     QString m_driver;

@@ -2,9 +2,11 @@
 
 #include "hxapppaths.h"
 #include "hxcorelog.h"
+#include "hxjsonfile.h"
 #include "resultdbconstants.h"
 #include "resultrecords.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -53,6 +55,43 @@ QString pointText(const QPointF &point)
     return QStringLiteral("(%1,%2)").arg(positioningNumber(point.x()), positioningNumber(point.y()));
 }
 
+// The insert of a result row, its values bound as they are: the picture must reach the table
+// as a BLOB, byte for byte. False, with the reason, for a table that holds no results, no
+// values or a bad column name: such a row can never be stored.
+bool resultRowInsert(const UnstoredRow &row, BoundSql *insert, QString *error)
+{
+    if (row.table != recognitionTable() && row.table != positioningTable()) {
+        *error = QStringLiteral("\"%1\" holds no results").arg(row.table);
+        return false;
+    }
+    if (row.values.isEmpty()) {
+        *error = QStringLiteral("no values to store");
+        return false;
+    }
+    const QStringList columns = row.values.keys();
+    QStringList names;
+    QVariantList bound;
+    for (const QString &column : columns) {
+        if (!isSqlIdentifier(column)) {
+            *error = QStringLiteral("refused column name \"%1\"").arg(column);
+            return false;
+        }
+        names << QLatin1Char(':') + column;
+        bound << row.values.value(column);
+    }
+    *insert = BoundSql{QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                           .arg(row.table, columns.join(QLatin1Char(',')), names.join(QLatin1Char(','))),
+                       bound};
+    return true;
+}
+
+bool isStorableRow(const UnstoredRow &row)
+{
+    BoundSql insert;
+    QString error;
+    return resultRowInsert(row, &insert, &error);
+}
+
 // What every connection runs once the file is in WAL mode, in this order.
 const char *const kWalPragmas[] = {"PRAGMA synchronous=NORMAL", "PRAGMA wal_autocheckpoint=0"};
 
@@ -88,13 +127,22 @@ DetectDataDB::DetectDataDB(const QString &databasePath, const QString &driverNam
         SqlRows ignored;
         runQuery("checkpoint", BoundSql{QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"), {}}, &ignored);
     }))
+    , m_unstoredRetry(std::make_unique<hxIntervalThread>(ResultDb::kUnstoredRetryMs, [this] {
+        if (m_unstoredCount.load() == 0)
+            return;
+        std::lock_guard<hxTicketLock> lock(*operationLock());
+        storeWaitingRows();
+    }))
 {
     setConnectionSetup(QLatin1String(ResultDb::kConnectOptions), setUpConnection);
 }
 
 DetectDataDB::~DetectDataDB()
 {
+    m_unstoredRetry->stop();
     m_checkpointer->stop();
+    if (const int lost = m_unstoredCount.load())
+        qCCritical(hxCoreLog, "%d result rows for %s were never stored", lost, qUtf8Printable(databasePath()));
 }
 
 QString DetectDataDB::defaultPath()
@@ -104,14 +152,25 @@ QString DetectDataDB::defaultPath()
 
 bool DetectDataDB::initDB()
 {
+    return prepare(nullptr) == Readiness::Ready;
+}
+
+DetectDataDB::Readiness DetectDataDB::prepare(QString *reason)
+{
     std::lock_guard<hxTicketLock> lock(*operationLock());
-    if (!open())
-        return false;
+    QString error;
+    const auto finding = [reason](Readiness readiness, const QString &why) {
+        if (reason)
+            *reason = why;
+        return readiness;
+    };
+    if (!open(&error))
+        return finding(Readiness::Unusable, error);
     const bool writeAheadLog = switchToWriteAheadLog();
     SqlRows rows;
     const BoundSql listTables{QStringLiteral("select name from sqlite_master where type='table' order by name;"), {}};
-    if (!runStatement("initDB", listTables, &rows))
-        return false;
+    if (!runStatement("initDB", listTables, &rows, &error))
+        return finding(Readiness::Unusable, error);
     QStringList existing;
     for (const QSqlRecord &row : qAsConst(rows))
         existing << row.value(0).toString();
@@ -126,7 +185,146 @@ bool DetectDataDB::initDB()
         allMade = createLogTable() && allMade;
     if (!existing.contains(positioningTable()))
         allMade = createPositioningTable() && allMade;
-    return allMade && writeAheadLog;
+    if (!allMade)
+        return finding(Readiness::Unusable, QStringLiteral("a table or its index could not be made (the log names it)"));
+    if (!writeAheadLog)
+        return finding(Readiness::JournalModeKept, QStringLiteral("the file stays in its rollback-journal mode"));
+    return Readiness::Ready;
+}
+
+void DetectDataDB::setUnstoredRowLimit(int limit)
+{
+    std::lock_guard<hxTicketLock> lock(*operationLock());
+    m_unstored.setLimit(limit);
+}
+
+int DetectDataDB::unstoredRowCount() const
+{
+    return m_unstoredCount.load();
+}
+
+bool DetectDataDB::restoreUnstoredRows(const QString &file)
+{
+    std::lock_guard<hxTicketLock> lock(*operationLock());
+    m_unstoredFile = file;
+    if (!QFile::exists(file))
+        return true;
+    int unreadable = 0;
+    QString error;
+    if (!m_unstored.load(file, isStorableRow, &unreadable, &error)) {
+        qCWarning(hxCoreLog, "the result rows of the last run are not stored: %s", qUtf8Printable(error));
+        return false;
+    }
+    m_unstoredCount = m_unstored.size();
+    if (unreadable > 0) {
+        // What cannot be stored stays for a look by hand; the file's other rows are taken.
+        const QString aside = damagedFileAsideName(file);
+        const bool kept = QFile::rename(file, aside);
+        qCWarning(hxCoreLog, "%d lines of %s are no result rows; the file %s", unreadable, qUtf8Printable(file),
+                  kept ? qUtf8Printable(QStringLiteral("is kept as ") + aside) : "could not be renamed");
+    }
+    qCInfo(hxCoreLog, "%d result rows of the last run wait in %s: they are stored first", m_unstored.size(),
+           qUtf8Printable(file));
+    if (!storeWaitingRows(&error)) {
+        qCWarning(hxCoreLog, "%d result rows of the last run cannot be stored in %s yet: %s; they are tried again "
+                             "every %d s",
+                  m_unstored.size(), qUtf8Printable(databasePath()), qUtf8Printable(error),
+                  ResultDb::kUnstoredRetryMs / 1000);
+        m_unstoredRetry->start();
+    }
+    return true;
+}
+
+bool DetectDataDB::saveUnstoredRows()
+{
+    m_unstoredRetry->stop();
+    std::lock_guard<hxTicketLock> lock(*operationLock());
+    if (storeWaitingRows())
+        return true;
+    const int waiting = m_unstored.size();
+    QString error = QStringLiteral("no file was given to keep them");
+    if (!m_unstoredFile.isEmpty() && m_unstored.save(m_unstoredFile, &error)) {
+        qCWarning(hxCoreLog, "%d result rows could not be stored in %s; they are kept in %s and stored first at the "
+                             "next start",
+                  waiting, qUtf8Printable(databasePath()), qUtf8Printable(m_unstoredFile));
+        m_unstored.clear();
+        m_unstoredCount = 0;
+        return true;
+    }
+    qCCritical(hxCoreLog, "%d result rows are lost: %s", waiting, qUtf8Printable(error));
+    return false;
+}
+
+bool DetectDataDB::storeResultRow(UnstoredRow row)
+{
+    BoundSql insert;
+    QString error;
+    if (!resultRowInsert(row, &insert, &error)) {
+        qCWarning(hxCoreLog, "result row refused: %s", qUtf8Printable(error));
+        return false;
+    }
+    std::lock_guard<hxTicketLock> lock(*operationLock());
+    // A row stored before the ones that wait would change their order.
+    if (!storeWaitingRows(&error)) {
+        queueUnstoredRow(std::move(row), error);
+        return false;
+    }
+    switch (tryInsert(insert, &error)) {
+    case InsertOutcome::Stored:
+        return true;
+    case InsertOutcome::Refused:
+        qCWarning(hxCoreLog, "result row refused: %s", qUtf8Printable(error));
+        return false;
+    case InsertOutcome::Failed:
+        break;
+    }
+    queueUnstoredRow(std::move(row), error);
+    return false;
+}
+
+bool DetectDataDB::storeWaitingRows(QString *reason)
+{
+    if (m_unstored.isEmpty())
+        return true;
+    const int waiting = m_unstored.size();
+    const int dropped = m_unstored.dropped();
+    while (!m_unstored.isEmpty()) {
+        BoundSql insert;
+        QString error;
+        // Every queued row passed resultRowInsert on its way in.
+        resultRowInsert(m_unstored.front(), &insert, &error);
+        const InsertOutcome outcome = tryInsert(insert, &error);
+        if (outcome == InsertOutcome::Failed) {
+            m_unstoredCount = m_unstored.size();
+            if (reason)
+                *reason = error;
+            return false;
+        }
+        // A row the file's tables cannot take (a file changed meanwhile) would hold up the others for good.
+        if (outcome == InsertOutcome::Refused)
+            qCWarning(hxCoreLog, "a waiting result row is refused and dropped: %s", qUtf8Printable(error));
+        m_unstored.popFront();
+    }
+    m_unstoredCount = 0;
+    // The rows the file kept from the last run are in the table now.
+    if (!m_unstoredFile.isEmpty() && QFile::exists(m_unstoredFile) && !QFile::remove(m_unstoredFile))
+        qCWarning(hxCoreLog, "cannot remove %s: its rows are stored, and would be stored again at the next start",
+                  qUtf8Printable(m_unstoredFile));
+    qCInfo(hxCoreLog, "the %d result rows that waited are stored in %s (%d were dropped meanwhile)", waiting,
+           qUtf8Printable(databasePath()), dropped);
+    return true;
+}
+
+void DetectDataDB::queueUnstoredRow(UnstoredRow row, const QString &reason)
+{
+    if (m_unstored.isEmpty())
+        qCWarning(hxCoreLog, "result rows are not stored in %s: %s; they wait (at most %d) and are tried again "
+                             "every %d s and before every new result row",
+                  qUtf8Printable(databasePath()), qUtf8Printable(reason), m_unstored.limit(),
+                  ResultDb::kUnstoredRetryMs / 1000);
+    m_unstored.append(std::move(row));
+    m_unstoredCount = m_unstored.size();
+    m_unstoredRetry->start();
 }
 
 bool DetectDataDB::switchToWriteAheadLog()
@@ -197,25 +395,7 @@ bool DetectDataDB::createPositioningTable()
 
 bool DetectDataDB::insertDetectResult(const QVariantMap &values)
 {
-    if (values.isEmpty()) {
-        qCWarning(hxCoreLog, "insertDetectResult: no values to store");
-        return false;
-    }
-    const QStringList columns = values.keys();
-    QStringList names;
-    QVariantList bound;
-    for (const QString &column : columns) {
-        if (!isSqlIdentifier(column)) {
-            qCWarning(hxCoreLog, "insertDetectResult: refused column name \"%s\"", qUtf8Printable(column));
-            return false;
-        }
-        names << QLatin1Char(':') + column;
-        bound << values.value(column);
-    }
-    const QString text = QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                             .arg(recognitionTable(), columns.join(QLatin1Char(',')), names.join(QLatin1Char(',')));
-    // The values keep their types: the picture must reach the table as a BLOB, byte for byte.
-    return runInsert("insertDetectResult", BoundSql{text, bound});
+    return storeResultRow({recognitionTable(), values});
 }
 
 bool DetectDataDB::insertWarning(WarningRecord record)
@@ -230,13 +410,17 @@ bool DetectDataDB::insertWarning(WarningRecord record)
 
 bool DetectDataDB::insertValue(const LocateResult &record)
 {
-    const BoundSql insert{
-        QStringLiteral("INSERT INTO valueTable(modeName,runState,ImagePath,centerPix,center,errorCode,score,angle,"
-                       "runtime) VALUES(?,?,?,?,?,?,?,?,?)"),
-        {record.name, record.message, record.imagePath, pointText(record.centerPix), pointText(record.center),
-         QString::number(record.errorCode), positioningNumber(record.score), positioningNumber(record.angle),
-         positioningNumber(record.taskTime)}};
-    return runInsert("insertValue", insert);
+    // Every value as text: the numeric column types turn the number texts into numbers.
+    return storeResultRow({positioningTable(),
+                           {{QStringLiteral("modeName"), record.name},
+                            {QStringLiteral("runState"), record.message},
+                            {QStringLiteral("ImagePath"), record.imagePath},
+                            {QStringLiteral("centerPix"), pointText(record.centerPix)},
+                            {QStringLiteral("center"), pointText(record.center)},
+                            {QStringLiteral("errorCode"), QString::number(record.errorCode)},
+                            {QStringLiteral("score"), positioningNumber(record.score)},
+                            {QStringLiteral("angle"), positioningNumber(record.angle)},
+                            {QStringLiteral("runtime"), positioningNumber(record.taskTime)}}});
 }
 
 bool DetectDataDB::execSql(const QString &sql, SqlRows &out)

@@ -3,11 +3,14 @@
 #include "databasesql.h"
 #include "dbrecords.h"
 #include "hxintervalthread.h"
+#include "resultdbconstants.h"
+#include "unstoredrows.h"
 
 #include <QMap>
 #include <QString>
 #include <QVariantMap>
 
+#include <atomic>
 #include <memory>
 
 // The station's result database (the SQLite file "wheelhubkz.db"): the recognition,
@@ -15,6 +18,14 @@
 // makes, and the selections and clean-ups offered beside them.
 // Thread-safe as DataBaseSql describes; every write reports whether it was stored, and an
 // insert that fails is tried once more first.
+//
+// A result row (recognition or positioning) that is not stored even so waits in a bounded
+// queue of unstored rows, oldest first, and is tried again before every later result row and
+// every few seconds on a thread of this object's own, so that the rows reach the file in their
+// order, each once, as soon as it takes them again. The start of such a run is logged once (a
+// warning with the reason) and its end once; unstoredRowCount() tells the operator's window.
+// At shutdown saveUnstoredRows() keeps the rows still waiting in a file, which
+// restoreUnstoredRows() stores first at the next start.
 //
 // The file is kept in write-ahead-log mode: readers (this program's selections as well as
 // another program's) never hold up a writer. Every connection waits up to 10 s for a lock
@@ -28,8 +39,14 @@ class DetectDataDB : public DataBaseSql
 public:
     // databasePath: the database file; driverName: "QSQLITE". Opens nothing.
     DetectDataDB(const QString &databasePath, const QString &driverName);
-    // Stops the checkpoint thread before the connections go.
+    // Stops the checkpoint and retry threads before the connections go; rows still waiting
+    // then are lost (logged).
     ~DetectDataDB() override;
+
+    // What initDB finds: the file ready; ready but left in its rollback-journal mode (another
+    // connection refused the switch: readers then hold up writers); or not usable (it does not
+    // open, is no database, or a table could not be made).
+    enum class Readiness { Ready, JournalModeKept, Unusable };
 
     // The result database file in the application directory.
     static QString defaultPath();
@@ -41,15 +58,33 @@ public:
     // transaction refuses the switch; the file then stays in its rollback-journal mode and
     // a later initDB tries again).
     bool initDB() override;
+    // initDB telling what it found; the reason of any other finding than Ready goes to *reason.
+    Readiness prepare(QString *reason);
+
+    // How many unstored rows wait at most (at least 1; CheckDB/unstoredRowsMax).
+    void setUnstoredRowLimit(int limit);
+    // The result rows waiting to be stored. Any thread.
+    int unstoredRowCount() const;
+    // Keeps the waiting rows in `file` at shutdown from now on, and stores first the rows the
+    // file holds from the last run, in their order, before any other row (call it before the
+    // first insert). The file goes once its rows are stored; one with lines that are no result
+    // row is kept aside as "<file>.bad-yyyyMMddhhmmss" after its rows were taken (logged).
+    // False when the file cannot be read.
+    bool restoreUnstoredRows(const QString &file);
+    // Stops the retries, tries the waiting rows once more and writes those still waiting to
+    // the file of restoreUnstoredRows, all or nothing, replacing it. False, with a critical
+    // line counting the rows lost, when they could not be kept.
+    bool saveUnstoredRows();
 
     // Stores one recognition row: each key names a column of the recognition table and
     // its value is bound as it is (numbers stay numbers, a QByteArray picture becomes a
-    // BLOB). False for an empty map, a bad column name or a refused insert.
+    // BLOB). False for an empty map or a bad column name, and for a row that was not stored
+    // now: it then waits in the queue of unstored rows.
     bool insertDetectResult(const QVariantMap &values);
     // Stores one log row (class, message, time). False when it was not stored.
     bool insertWarning(WarningRecord record) override;
     // Stores one positioning row: centres as "(x,y)", numbers in six significant digits.
-    // False when it was not stored.
+    // False when it was not stored now: it then waits in the queue of unstored rows.
     bool insertValue(const LocateResult &record) override;
 
     // Runs the caller's own statement text; rows of a SELECT go to out (cleared first).
@@ -77,10 +112,22 @@ public:
 private:
     // False, logged, when the file is not in write-ahead-log mode afterwards.
     bool switchToWriteAheadLog();
+    // Stores the result row after the rows that wait, or queues it behind them.
+    bool storeResultRow(UnstoredRow row);
+    // Stores the waiting rows in their order until one is refused (its reason to *reason);
+    // true when none waits afterwards. The writer lock is held.
+    bool storeWaitingRows(QString *reason = nullptr);
+    // Queues a row the database refused for `reason`. The writer lock is held.
+    void queueUnstoredRow(UnstoredRow row, const QString &reason);
     bool createRecognitionTable();
     bool createTimeTable();
     bool createLogTable();
     bool createPositioningTable();
 
     std::unique_ptr<hxIntervalThread> m_checkpointer;
+    // Guarded by the writer lock.
+    UnstoredRows m_unstored{ResultDb::kUnstoredRowsMax};
+    QString m_unstoredFile;
+    std::atomic<int> m_unstoredCount{0};
+    std::unique_ptr<hxIntervalThread> m_unstoredRetry;
 };

@@ -253,6 +253,21 @@ const std::vector<SettingKey> &settingKeys()
             return key;
         }(),
 
+        [] {
+            SettingKey key =
+                intKey("CheckDB", "unstoredRowsMax", HX_FIELD(unstoredRowsMax), ResultDb::kUnstoredRowsMax,
+                       ResultDb::kUnstoredRowsMax);
+            key.expected = "a whole number of 1 or more";
+            const auto readNumber = key.read;
+            key.read = [readNumber](Config &c, const QJsonValue &v) {
+                const bool accepted = readNumber(c, v) && c.unstoredRowsMax >= 1;
+                if (c.unstoredRowsMax < 1)
+                    c.unstoredRowsMax = ResultDb::kUnstoredRowsMax;
+                return accepted;
+            };
+            return key;
+        }(),
+
         stringKey("Network", "listenAddress", HX_FIELD(network.listenAddress), NetworkPara().listenAddress),
         boolKey("Network", "useTls", HX_FIELD(network.useTls), NetworkPara().useTls),
         stringListKey("Network", "clientNames", HX_FIELD(network.clientNames)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hxsingleton.h"
+#include "resultdbconstants.h"
 
 #include <QPoint>
 #include <QString>
@@ -151,6 +152,8 @@ public:
     QString systitle;
     AlgPara algPara;
     NetworkPara network;
+    // Result rows that wait for the result database at most (CheckDB/unstoredRowsMax).
+    int unstoredRowsMax = ResultDb::kUnstoredRowsMax;
 
 private:
     bool saveSections(const char *saver, const QStringList &sections, bool topLevelKeys);

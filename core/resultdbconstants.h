@@ -21,4 +21,11 @@ constexpr char kConnectOptions[] = "QSQLITE_BUSY_TIMEOUT=10000";
 // The write-ahead log is copied back into the file this often, off the writers' path (milliseconds).
 constexpr int kCheckpointIntervalMs = 1000;
 
+// Result rows the database did not take are tried again this often (milliseconds), and at most
+// this many wait (the setting CheckDB/unstoredRowsMax, this by default).
+constexpr int kUnstoredRetryMs = 3000;
+constexpr int kUnstoredRowsMax = 10000;
+// Where the rows still waiting at shutdown are kept for the next start, in the application directory.
+constexpr char kUnstoredRowsFile[] = "user/unstored-results.jsonl";
+
 } // namespace ResultDb

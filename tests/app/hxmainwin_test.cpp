@@ -10,7 +10,9 @@
 #include "moduleentries.h"
 #include "modulejournal.h"
 #include "moduletest.h"
+#include "resultrecords.h"
 #include "scriptedoperatordialogs.h"
+#include "sqliteprobe.h"
 #include "trayavailability.h"
 #include "wheelmodel.h"
 #include "widgettestkit.h"
@@ -264,6 +266,48 @@ TEST_F(MainWinTest, ADamagedWorkOrderFileIsShownToTheOperatorOnceTheStationRuns)
     EXPECT_TRUE(dialogs.script().messages.front().contains(QStringLiteral("WorkManager.json.bad-")))
         << dialogs.script().messages.front().toStdString();
     EXPECT_EQ(tableRows(), QStringList{QStringLiteral("NG")});
+}
+
+// Results the database did not take were dropped while only the log said so.
+TEST_F(MainWinTest, ResultsWaitingForTheDatabaseAreShownOnTheStateLabelAndOnceInTheDetectionLog)
+{
+    hxMainWin &win = start();
+    const SqliteProbe probe(appDir.filePath(QStringLiteral("wheelhubkz.db")));
+    probe.exec(QStringLiteral("create trigger full before insert on kztable "
+                              "begin select raise(abort, 'database or disk is full'); end"));
+    Result2Ui result;
+    result.modeName = QStringLiteral("A12");
+    win.wheelCtrl()->saveResult(&result);
+    QLabel *state = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (QLabel *label : child<QStatusBar>("statusBar")->findChildren<QLabel *>()) {
+                if (label->text().contains(QStringLiteral("条结果未存入数据库")))
+                    state = label;
+            }
+            return state != nullptr;
+        },
+        kWaitMs));
+    EXPECT_TRUE(state->text().startsWith(QStringLiteral("已停止检测...")) || state->text().startsWith(QStringLiteral("检测中...")))
+        << "the detection state comes first: " << state->text().toStdString();
+    EXPECT_TRUE(state->styleSheet().contains(QStringLiteral("orange")));
+    const auto *log = child<QTextBrowser>("main_textBrowser");
+    const QString line = QStringLiteral("结果未能存入数据库");
+    EXPECT_EQ(log->toPlainText().count(line), 1);
+
+    // A second row and more ticks in the same run add no line.
+    win.wheelCtrl()->saveResult(&result);
+    ASSERT_TRUE(QTest::qWaitFor([state] { return state->text().contains(QStringLiteral("2 条结果未存入数据库")); },
+                                kWaitMs))
+        << state->text().toStdString();
+    EXPECT_EQ(log->toPlainText().count(line), 1);
+
+    probe.exec(QStringLiteral("drop trigger full"));
+    ASSERT_TRUE(QTest::qWaitFor([state] { return !state->text().contains(QStringLiteral("未存入数据库")); }, 60000))
+        << state->text().toStdString();
+    EXPECT_FALSE(state->styleSheet().contains(QStringLiteral("orange")));
+    EXPECT_EQ(probe.count(QStringLiteral("kztable")), 2);
+    EXPECT_EQ(log->toPlainText().count(line), 1);
 }
 
 TEST_F(MainWinTest, StartUpRemovesTheHalfWrittenPicturesOfTheArchivesNewestDay)

@@ -162,7 +162,9 @@ TEST_P(DamagedStartupFile, EndsTheStartWithTheBoxAndACriticalLineNamingTheFile)
 INSTANTIATE_TEST_SUITE_P(
     Files, DamagedStartupFile,
     ::testing::Values(DamagedFileCase{"settings that do not parse", "user/selfdefine.json", "{\"tcpServerPort\": 1"},
-                      DamagedFileCase{"settings that are an array", "user/selfdefine.json", "[10100]"}));
+                      DamagedFileCase{"settings that are an array", "user/selfdefine.json", "[10100]"},
+                      DamagedFileCase{"a result database of random bytes", "wheelhubkz.db",
+                                      QByteArray(4096, '\x5a')}));
 
 TEST_F(DamagedStartupFile, DamagedSettingsAreKeptAsACopyAndWrittenAsALogRow)
 {

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 #include <QSqlDatabase>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -225,6 +227,72 @@ TEST_F(WheelCtrlTest, DestructionStoresEveryQueuedRecord)
     EXPECT_EQ(probe.value(QStringLiteral("SELECT model FROM kztable ORDER BY uid DESC")).toString(),
               QStringLiteral("M99"));
 }
+
+// Results the database did not take were lost with the station; they wait for the next start now.
+TEST(WheelCtrlUnstoredResults, ResultsTheDatabaseDidNotTakeAreStoredAfterARestartUpToTheSetLimit)
+{
+    TempAppDir appDir;
+    appDir.writeFile(QStringLiteral("user/selfdefine.json"), R"({"CheckDB": {"unstoredRowsMax": 2}})");
+    const SqliteProbe probe(appDir.filePath(QStringLiteral("wheelhubkz.db")));
+    QtMessageGuard reported({"never watched"});
+    {
+        WheelCtrl ctrl(appDir.path());
+        probe.exec(QStringLiteral("create trigger full before insert on kztable "
+                                  "begin select raise(abort, 'database or disk is full'); end"));
+        Result2Ui result;
+        for (const char *model : {"M1", "M2", "M3"}) {
+            result.modeName = QLatin1String(model);
+            ctrl.saveResult(&result);
+        }
+    }
+    probe.exec(QStringLiteral("drop trigger full"));
+    EXPECT_EQ(appDir.readFile(QStringLiteral("user/unstored-results.jsonl")).count('\n'), 2) << "the limit of 2";
+    EXPECT_EQ(probe.count(QStringLiteral("kztable")), 0);
+
+    WheelCtrl restarted(appDir.path());
+    EXPECT_TRUE(restarted.startupFailure().isEmpty());
+    EXPECT_EQ(probe.rows(QStringLiteral("SELECT model FROM kztable ORDER BY uid")),
+              (QList<QVariantList>{{QStringLiteral("M2")}, {QStringLiteral("M3")}}));
+    EXPECT_FALSE(QFile::exists(appDir.filePath(QStringLiteral("user/unstored-results.jsonl"))));
+}
+
+struct DatabaseFileCase
+{
+    const char *description;
+    QByteArray content;
+    bool refused;
+};
+
+void PrintTo(const DatabaseFileCase &c, std::ostream *out)
+{
+    *out << c.description;
+}
+
+class WheelCtrlDatabaseFile : public AppDirTest, public ::testing::WithParamInterface<DatabaseFileCase>
+{
+};
+
+// A result database of random bytes let the station start and lose every result.
+TEST_P(WheelCtrlDatabaseFile, OneWithContentItCannotUseEndsTheStartAndAnEmptyOneIsMade)
+{
+    appDir.writeFile(QStringLiteral("wheelhubkz.db"), GetParam().content);
+    QtMessageGuard reported({"never watched"});
+    const WheelCtrl ctrl(appDir.path());
+    const QString failure = ctrl.startupFailure();
+    if (!GetParam().refused) {
+        EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
+        EXPECT_TRUE(SqliteProbe(appDir.filePath(QStringLiteral("wheelhubkz.db"))).tables().contains("kztable"));
+        return;
+    }
+    EXPECT_TRUE(failure.contains(appDir.filePath(QStringLiteral("wheelhubkz.db")))) << failure.toStdString();
+    EXPECT_TRUE(failure.contains(QStringLiteral("not a database"))) << failure.toStdString();
+    EXPECT_EQ(appDir.readFile(QStringLiteral("wheelhubkz.db")), GetParam().content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, WheelCtrlDatabaseFile,
+    ::testing::Values(DatabaseFileCase{"an empty file", QByteArray(), false},
+                      DatabaseFileCase{"random bytes", QByteArray(4096, '\x5a'), true}));
 
 TEST_F(WheelCtrlTest, ResetCountsClearsTheStationAndModelCounters)
 {

@@ -2,8 +2,13 @@
 #include "resultrecords.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QThread>
 #include <QVariant>
 
@@ -183,6 +188,7 @@ TEST_F(ResultDbTest, RecognitionInsertThatStoresNothingReportsIt)
     }
     EXPECT_EQ(probe.tables(), kAllTables);
     EXPECT_EQ(probe.count("kztable"), 0);
+    EXPECT_EQ(db->unstoredRowCount(), 0) << "a row the table can never take does not wait";
 }
 
 TEST_F(ResultDbTest, LogRowsStoreHostileAndLongTextsVerbatimAndEveryTableSurvives)
@@ -440,6 +446,232 @@ TEST_F(ResultDbTest, FailedInsertIsTriedOnceMoreThenReported)
     EXPECT_EQ(probe.count("warningtable"), 1);
     EXPECT_EQ(reported.messages().filter("second try").size(), 1) << reported.messages().join('\n').toStdString();
 }
+
+// ---------------------------------------------------------------- rows the database does not take
+
+// The recognition and positioning tables refuse every insert while this lives, as a full disk
+// does; the file takes rows again once it is gone.
+class RefusingResultTables
+{
+public:
+    explicit RefusingResultTables(const SqliteProbe &probe)
+        : m_probe(probe)
+    {
+        for (const char *table : {"kztable", "valueTable"})
+            m_probe.exec(QStringLiteral("create trigger refuse_%1 before insert on %1 "
+                                        "begin select raise(abort, 'database or disk is full'); end")
+                             .arg(QLatin1String(table)));
+    }
+    ~RefusingResultTables()
+    {
+        for (const char *table : {"kztable", "valueTable"})
+            m_probe.exec(QStringLiteral("drop trigger refuse_%1").arg(QLatin1String(table)));
+    }
+    RefusingResultTables(const RefusingResultTables &) = delete;
+    RefusingResultTables &operator=(const RefusingResultTables &) = delete;
+
+private:
+    const SqliteProbe &m_probe;
+};
+
+LocateResult positioning(const QString &name)
+{
+    LocateResult result;
+    result.name = name;
+    result.centerPix = QPointF(320.5, 240);
+    return result;
+}
+
+QList<QVariantList> models(const SqliteProbe &probe)
+{
+    return probe.rows("select model from kztable order by uid");
+}
+
+// A full disk or a file of random bytes dropped every result after two tries: the line got
+// "algRlt" while no row was stored.
+TEST_F(ResultDbTest, RowsThatAreNotStoredWaitAndReachTheTablesInOrderOnceTheyTakeThemAgain)
+{
+    QtMessageGuard reported({"never watched"});
+    {
+        const RefusingResultTables full(probe);
+        EXPECT_FALSE(db->insertDetectResult(recognitionRow("R1", "2024-05-01 08:00:01")));
+        EXPECT_FALSE(db->insertValue(positioning("P1")));
+        EXPECT_FALSE(db->insertDetectResult(recognitionRow("R2", "2024-05-01 08:00:02")));
+        EXPECT_EQ(db->unstoredRowCount(), 3);
+        EXPECT_EQ(probe.count("kztable"), 0);
+        EXPECT_EQ(reported.messages().filter("are not stored").size(), 1)
+            << "one warning for the run: " << reported.messages().join('\n').toStdString();
+        EXPECT_TRUE(reported.messages().filter("second try").isEmpty()) << "no warning per row";
+    }
+    EXPECT_TRUE(db->insertDetectResult(recognitionRow("R3", "2024-05-01 08:00:03")));
+    EXPECT_EQ(db->unstoredRowCount(), 0);
+    EXPECT_EQ(models(probe), (QList<QVariantList>{{"R1"}, {"R2"}, {"R3"}}));
+    EXPECT_EQ(probe.rows("select modeName, centerPix from valueTable"), (QList<QVariantList>{{"P1", "(320.5,240)"}}));
+}
+
+TEST_F(ResultDbTest, WaitingRowsAreStoredByTheRetriesAloneAndEachOnce)
+{
+    QtMessageGuard reported({"never watched"});
+    {
+        const RefusingResultTables full(probe);
+        EXPECT_FALSE(db->insertDetectResult(recognitionRow("R1", "2024-05-01 08:00:01")));
+        EXPECT_FALSE(db->insertDetectResult(recognitionRow("R2", "2024-05-01 08:00:02")));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(db->unstoredRowCount(), 0, 60000);
+    EXPECT_TRUE(db->insertDetectResult(recognitionRow("R3", "2024-05-01 08:00:03")));
+    EXPECT_EQ(models(probe), (QList<QVariantList>{{"R1"}, {"R2"}, {"R3"}}));
+}
+
+TEST_F(ResultDbTest, AFullQueueDropsItsOldestRowsWithALineCountingThem)
+{
+    db->setUnstoredRowLimit(2);
+    QtMessageGuard reported({"never watched"});
+    {
+        const RefusingResultTables full(probe);
+        for (const char *model : {"R1", "R2", "R3", "R4"})
+            EXPECT_FALSE(db->insertDetectResult(recognitionRow(model, "2024-05-01 08:00:00")));
+        EXPECT_EQ(db->unstoredRowCount(), 2);
+    }
+    const QStringList drops = reported.messages().filter("the oldest was dropped");
+    ASSERT_EQ(drops.size(), 2) << reported.messages().join('\n').toStdString();
+    EXPECT_TRUE(drops.at(1).contains("2 dropped")) << drops.at(1).toStdString();
+    EXPECT_TRUE(db->insertDetectResult(recognitionRow("R5", "2024-05-01 08:00:00")));
+    EXPECT_EQ(models(probe), (QList<QVariantList>{{"R3"}, {"R4"}, {"R5"}}));
+}
+
+TEST(UnstoredResultFile, RowsWaitingAtShutdownAreStoredFirstAtTheNextStartThenTheFileGoes)
+{
+    TempAppDir appDir;
+    const QString path = DetectDataDB::defaultPath();
+    const QString file = appDir.filePath("user/unstored-results.jsonl");
+    appDir.makeDir("user");
+    const SqliteProbe probe(path);
+    QByteArray picture("\xff\xd8 jpeg \0 bytes", 16);
+    {
+        QtMessageGuard reported({"never watched"});
+        DetectDataDB db(path, "QSQLITE");
+        ASSERT_TRUE(db.initDB());
+        ASSERT_TRUE(db.restoreUnstoredRows(file));
+        const RefusingResultTables full(probe);
+        EXPECT_FALSE(db.insertDetectResult(recognitionRow("R1", "2024-05-01 08:00:01", picture)));
+        EXPECT_FALSE(db.insertValue(positioning("P1")));
+        ASSERT_TRUE(db.saveUnstoredRows());
+        EXPECT_EQ(db.unstoredRowCount(), 0);
+        EXPECT_TRUE(reported.messages().filter("never stored").isEmpty());
+    }
+    // One object per row, the values as they were bound.
+    const QList<QByteArray> lines = appDir.readFile("user/unstored-results.jsonl").split('\n');
+    ASSERT_EQ(lines.size(), 3) << "two lines and the end";
+    const QJsonObject first = QJsonDocument::fromJson(lines.at(0)).object();
+    EXPECT_EQ(first.value("table").toString(), "kztable");
+    const QJsonObject values = first.value("values").toObject();
+    EXPECT_EQ(values.value("model").toString(), "R1");
+    EXPECT_EQ(values.value("diameter").toDouble(), 512.0);
+    EXPECT_EQ(QByteArray::fromBase64(values.value("pic").toObject().value("base64").toString().toLatin1()), picture);
+    EXPECT_EQ(QJsonDocument::fromJson(lines.at(1)).object().value("table").toString(), "valueTable");
+
+    DetectDataDB next(path, "QSQLITE");
+    ASSERT_TRUE(next.initDB());
+    ASSERT_TRUE(next.restoreUnstoredRows(file));
+    EXPECT_EQ(next.unstoredRowCount(), 0);
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(probe.rows("select model, pic, typeof(pic) from kztable"),
+              (QList<QVariantList>{{"R1", picture, "blob"}}));
+    EXPECT_EQ(probe.rows("select modeName from valueTable"), (QList<QVariantList>{{"P1"}}));
+}
+
+struct UnstoredFileCase
+{
+    const char *description;
+    QByteArray strayLine;  // between two good rows; empty: none
+    bool keptAside;
+};
+
+void PrintTo(const UnstoredFileCase &c, std::ostream *out)
+{
+    *out << c.description;
+}
+
+class UnstoredFileKinds : public AppDirTest, public ::testing::WithParamInterface<UnstoredFileCase>
+{
+};
+
+TEST_P(UnstoredFileKinds, TheRowsItHoldsAreStoredAndWhatIsNoRowIsKeptForALook)
+{
+    const UnstoredFileCase &c = GetParam();
+    QByteArray text = UnstoredRows::toJsonLine({"kztable", recognitionRow("R1", "2024-05-01 08:00:01")}) + '\n';
+    if (!c.strayLine.isEmpty())
+        text += c.strayLine + '\n';
+    text += UnstoredRows::toJsonLine({"kztable", recognitionRow("R2", "2024-05-01 08:00:02")}) + '\n';
+    appDir.writeFile("user/unstored-results.jsonl", text);
+    const SqliteProbe probe(DetectDataDB::defaultPath());
+    QtMessageGuard reported({"never watched"});
+
+    DetectDataDB db(DetectDataDB::defaultPath(), "QSQLITE");
+    ASSERT_TRUE(db.initDB());
+    ASSERT_TRUE(db.restoreUnstoredRows(appDir.filePath("user/unstored-results.jsonl")));
+    EXPECT_EQ(models(probe), (QList<QVariantList>{{"R1"}, {"R2"}}));
+    EXPECT_EQ(probe.tables(), kAllTables);
+    EXPECT_FALSE(QFile::exists(appDir.filePath("user/unstored-results.jsonl")));
+    const QStringList aside = QDir(appDir.filePath("user")).entryList({"unstored-results.jsonl.bad-*"});
+    EXPECT_EQ(aside.size(), c.keptAside ? 1 : 0);
+    if (c.keptAside) {
+        EXPECT_EQ(appDir.readFile("user/" + aside.value(0)), text);
+        EXPECT_EQ(reported.messages().filter("are no result rows").size(), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnstoredFileKinds,
+    ::testing::Values(
+        UnstoredFileCase{"rows alone", {}, false},
+        UnstoredFileCase{"a line that is no JSON", "{\"table\": \"kztable\", \"val", true},
+        UnstoredFileCase{"a row of a table that holds no results",
+                         R"({"table": "warningtable", "values": {"message": "x"}})", true},
+        UnstoredFileCase{"a column name carrying SQL",
+                         R"({"table": "kztable", "values": {"model) VALUES('x'); DROP TABLE kztable; --": 1}})", true}));
+
+struct DatabaseFileCase
+{
+    const char *description;
+    const char *content;  // nullptr: no file
+    DetectDataDB::Readiness readiness;
+};
+
+void PrintTo(const DatabaseFileCase &c, std::ostream *out)
+{
+    *out << c.description;
+}
+
+class DatabaseFileKinds : public AppDirTest, public ::testing::WithParamInterface<DatabaseFileCase>
+{
+};
+
+TEST_P(DatabaseFileKinds, PrepareTellsAFileItMakesFromOneItCannotUse)
+{
+    const DatabaseFileCase &c = GetParam();
+    if (c.content)
+        appDir.writeFile("wheelhubkz.db", c.content);
+    QtMessageGuard reported({"never watched"});
+    DetectDataDB db(DetectDataDB::defaultPath(), "QSQLITE");
+    QString reason;
+    EXPECT_EQ(db.prepare(&reason), c.readiness);
+    if (c.readiness == DetectDataDB::Readiness::Ready) {
+        EXPECT_EQ(SqliteProbe(DetectDataDB::defaultPath()).tables(), kAllTables);
+        return;
+    }
+    EXPECT_TRUE(reason.contains("not a database")) << reason.toStdString();
+    EXPECT_EQ(appDir.readFile("wheelhubkz.db"), QByteArray(c.content)) << "the file is left as it was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DatabaseFileKinds,
+    ::testing::Values(DatabaseFileCase{"no file", nullptr, DetectDataDB::Readiness::Ready},
+                      DatabaseFileCase{"an empty file", "", DetectDataDB::Readiness::Ready},
+                      DatabaseFileCase{"random bytes", "\x8f\x13\xa7 random bytes \x01\x02 that are no database "
+                                                       "at all, and longer than a header of one hundred bytes would be "
+                                                       "for a real file",
+                                       DetectDataDB::Readiness::Unusable}));
 
 // ---------------------------------------------------------------- queries
 

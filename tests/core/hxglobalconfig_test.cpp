@@ -77,6 +77,7 @@ TEST_F(GlobalConfigTest, NoFileGivesTheSectionAbsentValues)
     EXPECT_EQ(config.AutoDelCountWarn, 100000);
     EXPECT_EQ(config.AutoDelTime, 0);
     EXPECT_EQ(config.AutoDel_days, 3650);
+    EXPECT_EQ(config.unstoredRowsMax, 10000);
     EXPECT_EQ(config.network.listenAddress, QStringLiteral("*"));
     EXPECT_FALSE(config.network.useTls);
     EXPECT_TRUE(config.network.clientNames.isEmpty());
@@ -142,6 +143,10 @@ TEST_F(GlobalConfigTest, StoredValuesOfTheWrongTypeReadAsDefaults)
         {"days zero", {{"CheckDB", QJsonObject{{"AutoDel_days", 0}}}}, [](auto &c) { EXPECT_EQ(c.AutoDel_days, 3650); }},
         {"days negative", {{"CheckDB", QJsonObject{{"AutoDel_days", -5}}}},
          [](auto &c) { EXPECT_EQ(c.AutoDel_days, 3650); }},
+        {"unstored rows", {{"CheckDB", QJsonObject{{"unstoredRowsMax", 500}}}},
+         [](auto &c) { EXPECT_EQ(c.unstoredRowsMax, 500); }},
+        {"no unstored rows at all", {{"CheckDB", QJsonObject{{"unstoredRowsMax", 0}}}},
+         [](auto &c) { EXPECT_EQ(c.unstoredRowsMax, 10000); }},
         {"online true", {{"detectState", QJsonObject{{"isOnline", true}}}}, [](auto &c) { EXPECT_TRUE(c.isOnline); }},
         {"online number", {{"detectState", QJsonObject{{"isOnline", 2}}}}, [](auto &c) { EXPECT_TRUE(c.isOnline); }},
         {"thickness as bool", {{"alg", QJsonObject{{"useThickness", true}}}},

@@ -74,6 +74,10 @@
         <source>设置文件已损坏，不能以默认设置启动：%1</source>
         <translation>The settings file is damaged; the station does not start on default settings: %1</translation>
     </message>
+    <message>
+        <source>结果数据库 %1 无法使用：%2</source>
+        <translation>The result database %1 cannot be used: %2</translation>
+    </message>
 </context>
 <context>
     <name>hxImageCaliUI</name>
@@ -531,6 +535,14 @@
     <message>
         <source>相机模块拒绝了%1次触发（等待的拍照任务已满或相机未运行），这些工件没有检测结果</source>
         <translation>The camera module refused %1 triggers (too many triggers waiting, or the camera is not running); those hubs have no result</translation>
+    </message>
+    <message>
+        <source>%1 条结果未存入数据库</source>
+        <translation>%1 results not stored in the database</translation>
+    </message>
+    <message>
+        <source>结果未能存入数据库，%1 条等待自动重试</source>
+        <translation>Results could not be stored in the database; %1 wait and are retried automatically</translation>
     </message>
 </context>
 <context>
