@@ -3,6 +3,7 @@
 #include "appconstants.h"
 #include "hxapplog.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -75,17 +76,23 @@ bool write(const QImage &image, const QString &path, QString *error)
         *error = QStringLiteral("no picture to write to %1").arg(path);
         return false;
     }
+    // Encoded in memory first: Qt's PNG writer leaves its buffers behind when the file it
+    // writes into fails, as a full disk makes it.
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, QFileInfo(path).suffix().toLatin1());
+    if (!writer.write(image)) {
+        *error = QStringLiteral("cannot encode %1: %2").arg(path, writer.errorString());
+        return false;
+    }
     QFile temporary;
     if (!openTemporary(path, &temporary)) {
         *error = QStringLiteral("cannot make a temporary file beside %1: %2").arg(path, temporary.errorString());
         return false;
     }
-    QImageWriter writer(&temporary, QFileInfo(path).suffix().toLatin1());
-    QString failure;
-    if (!writer.write(image))
-        failure = writer.errorString();
-    else if (!temporary.flush())
-        failure = temporary.errorString();
+    const bool written = temporary.write(bytes) == bytes.size() && temporary.flush();
+    QString failure = written ? QString() : temporary.errorString();
     temporary.close();
     if (failure.isEmpty() && temporary.error() != QFileDevice::NoError)
         failure = temporary.errorString();

@@ -129,10 +129,12 @@ void PrintTo(const DamagedFileCase &c, std::ostream *os)
 class DamagedStartupFile : public StartupFailure, public ::testing::WithParamInterface<DamagedFileCase>
 {
 protected:
-    // Runs the host on the working modules; its exit status, -1 when it crashed.
+    // Runs the host on the required modules; its exit status, -1 when it crashed.
     int runHost()
     {
-        installWorkingSet();
+        install(TestModules::kCoreCtrl, ModuleEntries::kCoreCtrlModule);
+        install(TestModules::kEngine, ModuleEntries::kEngineModule);
+        install(TestModules::kDesigner, ModuleEntries::kDesignerModule);
         QProcess host;
         host.start(QStringLiteral(HX_TEST_HOST), {QStringLiteral("--app-dir"), appDir.path()});
         EXPECT_TRUE(host.waitForFinished(120000)) << "the host did not end";
