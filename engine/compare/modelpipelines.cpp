@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <deque>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -20,15 +21,19 @@ using namespace CompareConstants;
 constexpr int kLowestAngle = -2 * (kCandidateHalfWidth + 6);
 constexpr int kAngleCount = static_cast<int>(kFullTurnDegrees) - 2 * kLowestAngle;
 
-// Task priorities, the first runs first: a model's own steps, then turns from
-// the finest level to the coarsest, the hub centre last.
+// Task priorities, the first runs first: a model's own steps (planning its
+// next level, its finish), then turns from the coarsest level to full size,
+// the hub centre's after the coarsest. A finer level's turns wait while
+// coarser ones are queued, so the models still scoring a coarser level ask
+// for their angles of the finer one before its turns are taken, and one turn
+// serves every model that needs it.
 constexpr int kModelStep = 0;
-constexpr int kHubCentreTurns = kSearchLevels + 1;
-constexpr int kPriorities = kHubCentreTurns + 1;
+constexpr int kHubCentreTurns = 2;
+constexpr int kPriorities = 2 + kSearchLevels;
 
 int outerTurnPriority(int level)
 {
-    return 1 + level;
+    return level == kSearchLevels - 1 ? 1 : kHubCentreTurns + kSearchLevels - 1 - level;
 }
 
 // The lowest score so far of one refined range, shared by the range's angles.
@@ -92,38 +97,37 @@ int wholeDegrees(double angle)
     return whole;
 }
 
+// Every request against one turn in one pass of the lanes: the full scores
+// first, never stopped, then the bounded ones, so that only the lanes of one
+// block mix the two and the others may stop early.
 void scoreRequests(const float *turned, const RingLayout &layout, const std::vector<ScoreRequest> &requests)
 {
+    std::vector<const ScoreRequest *> ordered;
+    ordered.reserve(requests.size());
+    for (const ScoreRequest &request : requests) {
+        if (!request.range)
+            ordered.push_back(&request);
+    }
+    const size_t fullCount = ordered.size();
+    for (const ScoreRequest &request : requests) {
+        if (request.range)
+            ordered.push_back(&request);
+    }
     std::vector<const float *> bases;
-    std::vector<float *> targets;
-    for (const ScoreRequest &request : requests) {
-        if (!request.range) {
-            bases.push_back(request.base);
-            targets.push_back(request.score);
-        }
-    }
-    std::vector<float> scores(bases.size());
-    RingLanes::scores(turned, bases.data(), scores.data(), static_cast<int>(bases.size()), layout);
-    for (size_t k = 0; k < targets.size(); ++k)
-        *targets[k] = scores[k];
-
-    std::vector<const ScoreRequest *> bounded;
     std::vector<float> bounds;
-    bases.clear();
-    for (const ScoreRequest &request : requests) {
-        if (request.range) {
-            bounded.push_back(&request);
-            bases.push_back(request.base);
-            bounds.push_back(request.range->lowest.load());
-        }
+    for (const ScoreRequest *request : ordered) {
+        bases.push_back(request->base);
+        bounds.push_back(request->range ? request->range->lowest.load() : std::numeric_limits<float>::infinity());
     }
-    scores.resize(bases.size());
+    std::vector<float> scores(ordered.size());
     RingLanes::scoresUnlessAbove(turned, bases.data(), bounds.data(), scores.data(), static_cast<int>(bases.size()),
                                  layout);
-    for (size_t k = 0; k < bounded.size(); ++k) {
+    for (size_t k = 0; k < ordered.size(); ++k) {
         const float score = scores[k];
-        *bounded[k]->score = score;
-        std::atomic<float> &lowest = bounded[k]->range->lowest;
+        *ordered[k]->score = score;
+        if (k < fullCount)
+            continue;
+        std::atomic<float> &lowest = ordered[k]->range->lowest;
         float seen = lowest.load();
         while (score < seen && !lowest.compare_exchange_weak(seen, score)) {
         }
@@ -287,9 +291,8 @@ void PipelineRun::ask(SharedPicture &picture, std::vector<AngleRequests> &byAngl
 void PipelineRun::turn(SharedPicture &picture, Turn &turn, int angle)
 {
     const RingLayout &layout = *picture.layout;
-    // Slots off the ring stay 0, as the bases hold them.
-    cv::Mat slots = cv::Mat::zeros(1, layout.slotCount(), CV_32F);
-    RingTurn(layout.size(), picture.centre, angle).turnOnto(picture.picture, layout, slots.ptr<float>());
+    float *slots = RingTurn::threadSlots(layout.slotCount());
+    RingTurn(layout.size(), picture.centre, angle).turnOnto(picture.picture, layout, slots);
     std::vector<ScoreRequest> waiting;
     {
         // Whoever asks from now on queues the turn again.
@@ -297,7 +300,7 @@ void PipelineRun::turn(SharedPicture &picture, Turn &turn, int angle)
         waiting.swap(turn.waiting);
         turn.queued = false;
     }
-    score(picture, slots.ptr<float>(), waiting);
+    score(picture, slots, waiting);
 }
 
 void PipelineRun::score(const SharedPicture &picture, const float *turned, const std::vector<ScoreRequest> &requests)

@@ -1,6 +1,7 @@
 // Built with -ffp-contract=off: see ringkernel.h.
 #include "ringkernel.h"
 
+#include "fixedpointwarp.h"
 #include "ringlanes.h"
 
 #include <opencv2/imgproc.hpp>
@@ -9,19 +10,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 namespace {
 
-// OpenCV's fixed-point warp: coordinates in 1/1024 pixel, bilinear weights in
-// 1/32 pixel steps, rounded by half a weight step.
-constexpr int kAbBits = 10;
-constexpr int kAbScale = 1 << kAbBits;
-constexpr int kInterBits = 5;
-constexpr int kInterTabSize = 1 << kInterBits;
-constexpr int kRoundDelta = kAbScale / kInterTabSize / 2;
-// Source coordinates are kept as shorts.
-constexpr int kLargestSide = SHRT_MAX / 2;
+using namespace FixedPointWarp;
+
 // How many groups of four the early-stopping sum adds between two looks at its bound.
 constexpr int kGroupsPerBoundCheck = 64;
 
@@ -83,114 +78,6 @@ double tailSum(double sum, const float *turned, const float *base, int from, int
     return sum;
 }
 
-// What one turn reads: the picture's pixels, their row step and the sides, and the weights.
-struct TurnSource
-{
-    const BilinearTable &table;
-    const float *pixels;
-    int step; // floats per row
-    int width;
-    int height;
-};
-
-// One turned pixel at the fixed-point source position (fixedX, fixedY), in 1/32 pixel,
-// as warpAffine's bilinear float remap gives it: the four neighbours' products summed in
-// that order; neighbours outside the picture read the border value 0.
-inline float turnedPixel(const TurnSource &source, int fixedX, int fixedY)
-{
-    const BilinearTable &table = source.table;
-    const int sx = fixedX >> kInterBits;
-    const int sy = fixedY >> kInterBits;
-    const float *w = table.w[(fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1))];
-    const int width = source.width;
-    const int height = source.height;
-    const size_t step = static_cast<size_t>(source.step);
-    if (static_cast<unsigned>(sx) < static_cast<unsigned>(width - 1)
-        && static_cast<unsigned>(sy) < static_cast<unsigned>(height - 1)) {
-        const float *s = source.pixels + sy * step + sx;
-        return s[0] * w[0] + s[1] * w[1] + s[step] * w[2] + s[step + 1] * w[3];
-    }
-    if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0)
-        return 0.0f;
-    const auto at = [&](int px, int py) {
-        return px >= 0 && px < width && py >= 0 && py < height ? source.pixels[py * step + px] : 0.0f;
-    };
-    return at(sx, sy) * w[0] + at(sx + 1, sy) * w[1] + at(sx, sy + 1) * w[2] + at(sx + 1, sy + 1) * w[3];
-}
-
-// The left and right neighbours in one row of eight pixels, each pair one 64-bit load at
-// row + offsets[i]. Pairs of pixels 0 and 1 and of 4 and 5 share a register, 2 and 3 and 6 and
-// 7 another, so that the shuffles that part left from right leave the pixels in order.
-__attribute__((target("avx2"), always_inline)) inline __m128d pairsOf(const float *row, const int *offsets, int a,
-                                                                       int b)
-{
-    return _mm_loadh_pd(_mm_load_sd(reinterpret_cast<const double *>(row + offsets[a])),
-                        reinterpret_cast<const double *>(row + offsets[b]));
-}
-
-__attribute__((target("avx2"), always_inline)) inline void neighbourPairs(const float *row, const int *offsets,
-                                                                           __m256 &left, __m256 &right)
-{
-    const __m256 first =
-        _mm256_castpd_ps(_mm256_set_m128d(pairsOf(row, offsets, 4, 5), pairsOf(row, offsets, 0, 1)));
-    const __m256 second =
-        _mm256_castpd_ps(_mm256_set_m128d(pairsOf(row, offsets, 6, 7), pairsOf(row, offsets, 2, 3)));
-    left = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
-    right = _mm256_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
-}
-
-// Up to eight turned pixels of one row at once, the first `count` (1 to 8) of those whose
-// column steps start at xSteps and ySteps (eight of each are read): the same fixed-point
-// positions, the bilinear weights computed exactly as the table holds them (products of
-// multiples of 1/32) and the four products summed in the scalar order, each a separate IEEE
-// operation. False, with nothing written, when a neighbour of one of them lies outside the
-// picture.
-__attribute__((target("avx2"))) bool turnPixels(const TurnSource &source, int rowX, int rowY, const int *xSteps,
-                                                 const int *ySteps, int count, float *out)
-{
-    const int toFraction = kAbBits - kInterBits;
-    const __m256i fixedX =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(rowX), _mm256_loadu_si256((const __m256i *)xSteps)),
-                          toFraction);
-    const __m256i fixedY =
-        _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(rowY), _mm256_loadu_si256((const __m256i *)ySteps)),
-                          toFraction);
-    const __m256i sx = _mm256_srai_epi32(fixedX, kInterBits);
-    const __m256i sy = _mm256_srai_epi32(fixedY, kInterBits);
-    const __m256i below = _mm256_set1_epi32(-1);
-    const __m256i wanted = _mm256_cmpgt_epi32(_mm256_set1_epi32(count), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-    const __m256i inside =
-        _mm256_and_si256(_mm256_and_si256(_mm256_cmpgt_epi32(sx, below),
-                                          _mm256_cmpgt_epi32(_mm256_set1_epi32(source.width - 1), sx)),
-                         _mm256_and_si256(_mm256_cmpgt_epi32(sy, below),
-                                          _mm256_cmpgt_epi32(_mm256_set1_epi32(source.height - 1), sy)));
-    if (_mm256_movemask_epi8(_mm256_or_si256(inside, _mm256_andnot_si256(wanted, below))) != -1)
-        return false;
-    const __m256i fraction = _mm256_set1_epi32(kInterTabSize - 1);
-    const __m256 scale = _mm256_set1_ps(1.0f / kInterTabSize);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 fx = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(fixedX, fraction)), scale);
-    const __m256 fy = _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_and_si256(fixedY, fraction)), scale);
-    const __m256 gx = _mm256_sub_ps(one, fx);
-    const __m256 gy = _mm256_sub_ps(one, fy);
-    // Pixels not wanted read the first one's neighbours, which lie inside the picture.
-    const __m256i offset = _mm256_add_epi32(_mm256_mullo_epi32(sy, _mm256_set1_epi32(source.step)), sx);
-    alignas(32) int offsets[8];
-    _mm256_store_si256(reinterpret_cast<__m256i *>(offsets),
-                       _mm256_blendv_epi8(_mm256_broadcastd_epi32(_mm256_castsi256_si128(offset)), offset, wanted));
-    __m256 s0, s1, s2, s3;
-    neighbourPairs(source.pixels, offsets, s0, s1);
-    neighbourPairs(source.pixels + source.step, offsets, s2, s3);
-    __m256 sum = _mm256_add_ps(_mm256_mul_ps(s0, _mm256_mul_ps(gy, gx)), _mm256_mul_ps(s1, _mm256_mul_ps(gy, fx)));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(s2, _mm256_mul_ps(fy, gx)));
-    sum = _mm256_add_ps(sum, _mm256_mul_ps(s3, _mm256_mul_ps(fy, fx)));
-    if (count == 8)
-        _mm256_storeu_ps(out, sum);
-    else
-        _mm256_maskstore_ps(out, wanted, sum);
-    return true;
-}
-
 } // namespace
 
 bool RingLayout::Span::operator==(const Span &other) const
@@ -244,6 +131,15 @@ std::shared_ptr<const RingLayout> RingLayout::fromMask(const cv::Mat &ringMask)
     }
     if (layout->slotCount() == 0)
         return nullptr;
+    std::vector<bool> onRing(static_cast<size_t>(layout->m_groupSlots), false);
+    for (const Span &span : layout->m_spans) {
+        for (int slot = span.slot; slot < span.slot + span.x1 - span.x0 && slot < layout->m_groupSlots; ++slot)
+            onRing[static_cast<size_t>(slot)] = true;
+    }
+    for (int slot = 0; slot < layout->m_groupSlots; ++slot) {
+        if (!onRing[static_cast<size_t>(slot)])
+            layout->m_gapSlots.push_back(slot);
+    }
     return layout;
 }
 
@@ -296,34 +192,232 @@ RingTurn::RingTurn(cv::Size size, cv::Point2f centre, double angle)
     }
 }
 
+namespace {
+
+// What one turn reads of its picture, and the pixel steps of warpAffine's bilinear remap.
+struct TurnSource
+{
+    const BilinearTable &table;
+    const float *pixels;
+    size_t step; // floats per row
+    int width;
+    int height;
+
+    // The turned value at the fixed-point source position (fixedX, fixedY), in
+    // 1/32 pixel: the four neighbours by the bilinear table's weights, summed
+    // in the remap's order; neighbours outside the picture read the border value 0.
+    float at(int fixedX, int fixedY) const
+    {
+        const int sx = fixedX >> kInterBits;
+        const int sy = fixedY >> kInterBits;
+        const float *w = table.w[(fixedY & (kInterTabSize - 1)) * kInterTabSize + (fixedX & (kInterTabSize - 1))];
+        if (static_cast<unsigned>(sx) < static_cast<unsigned>(width - 1)
+            && static_cast<unsigned>(sy) < static_cast<unsigned>(height - 1)) {
+            const float *s = pixels + sy * step + sx;
+            return s[0] * w[0] + s[1] * w[1] + s[step] * w[2] + s[step + 1] * w[3];
+        }
+        if (sx >= width || sx + 1 < 0 || sy >= height || sy + 1 < 0)
+            return 0.0f;
+        const auto pixel = [&](int px, int py) {
+            return px >= 0 && px < width && py >= 0 && py < height ? pixels[py * step + px] : 0.0f;
+        };
+        return pixel(sx, sy) * w[0] + pixel(sx + 1, sy) * w[1] + pixel(sx, sy + 1) * w[2] + pixel(sx + 1, sy + 1) * w[3];
+    }
+};
+
+// Columns [x, end) of one span row, one at a time.
+void turnColumns(const TurnSource &source, int rowX, int rowY, const int *xSteps, const int *ySteps, int x, int end,
+                 float *out)
+{
+    for (; x < end; ++x)
+        out[x] = source.at((rowX + xSteps[x]) >> (kAbBits - kInterBits), (rowY + ySteps[x]) >> (kAbBits - kInterBits));
+}
+
+// turnColumns four columns at a time, for columns whose neighbours all lie
+// inside the picture: the integer steps side by side, each column's two pairs
+// of neighbours loaded together and multiplied by its table weights, then the
+// products of the four columns transposed and summed in the remap's order, so
+// every value is turnColumns' own.
+inline __attribute__((always_inline)) void turnInsideColumnsFour(const TurnSource &source, int rowX, int rowY,
+                                                                 const int *xSteps, const int *ySteps, int x,
+                                                                 int end, float *out)
+{
+    const int shift = kAbBits - kInterBits;
+    const __m128i fractionMask = _mm_set1_epi32(kInterTabSize - 1);
+    const __m128i rowXs = _mm_set1_epi32(rowX);
+    const __m128i rowYs = _mm_set1_epi32(rowY);
+    // sy x step + sx as one multiply-add of 16-bit halves: (sy, sx) x (step, 1).
+    const __m128i stepAndOne = _mm_set1_epi32(1 | (static_cast<int>(source.step) << 16));
+    const size_t rowBytes = source.step * sizeof(float);
+    const char *pixels = reinterpret_cast<const char *>(source.pixels);
+    const char *weights = reinterpret_cast<const char *>(source.table.w);
+    for (; x + 4 <= end; x += 4) {
+        const __m128i fixedX = _mm_srai_epi32(
+            _mm_add_epi32(rowXs, _mm_loadu_si128(reinterpret_cast<const __m128i *>(xSteps + x))), shift);
+        const __m128i fixedY = _mm_srai_epi32(
+            _mm_add_epi32(rowYs, _mm_loadu_si128(reinterpret_cast<const __m128i *>(ySteps + x))), shift);
+        const __m128i sx = _mm_srai_epi32(fixedX, kInterBits);
+        const __m128i sy = _mm_srai_epi32(fixedY, kInterBits);
+        // Byte offsets of each column's first neighbour and of its table entry (four floats).
+        const __m128i pixelOffsets =
+            _mm_slli_epi32(_mm_madd_epi16(_mm_or_si128(_mm_slli_epi32(sy, 16), sx), stepAndOne), 2);
+        const __m128i entryOffsets =
+            _mm_slli_epi32(_mm_or_si128(_mm_slli_epi32(_mm_and_si128(fixedY, fractionMask), kInterBits),
+                                        _mm_and_si128(fixedX, fractionMask)),
+                           4);
+        const auto product = [&](uint32_t pixelOffset, uint32_t entryOffset) {
+            const char *s = pixels + pixelOffset;
+            const __m128 top = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(s)));
+            return _mm_mul_ps(_mm_loadh_pi(top, reinterpret_cast<const __m64 *>(s + rowBytes)),
+                              _mm_loadu_ps(reinterpret_cast<const float *>(weights + entryOffset)));
+        };
+        const auto lane = [](__m128i v, int k) {
+            return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_shuffle_epi32(v, k * 0x55)));
+        };
+        __m128 p0 = product(static_cast<uint32_t>(_mm_cvtsi128_si32(pixelOffsets)),
+                            static_cast<uint32_t>(_mm_cvtsi128_si32(entryOffsets)));
+        __m128 p1 = product(lane(pixelOffsets, 1), lane(entryOffsets, 1));
+        __m128 p2 = product(lane(pixelOffsets, 2), lane(entryOffsets, 2));
+        __m128 p3 = product(lane(pixelOffsets, 3), lane(entryOffsets, 3));
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        _mm_storeu_ps(out + x, _mm_add_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), p3));
+    }
+    turnColumns(source, rowX, rowY, xSteps, ySteps, x, end, out);
+}
+
+// The neighbours (top left, top right, bottom left, bottom right) of two
+// columns whose top left neighbours are at `first` and `second`, side by side.
+inline __attribute__((target("avx2"), always_inline)) __m256 neighboursOfTwo(const char *first, const char *second,
+                                                                           size_t rowBytes)
+{
+    const __m128 low = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(first))),
+                                    reinterpret_cast<const __m64 *>(first + rowBytes));
+    const __m128 high = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(second))),
+                                     reinterpret_cast<const __m64 *>(second + rowBytes));
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
+}
+
+// a b / 1024 for fractions a and b of 0 to 32: products that the low 16 bits of each lane hold whole.
+inline __attribute__((target("avx2"), always_inline)) __m256 fractionWeights(__m256i a, __m256i b, __m256 unit)
+{
+    return _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_mullo_epi16(a, b)), unit);
+}
+
+// turnInsideColumnsFour eight columns at a time: the two pairs of neighbours
+// of each column loaded together, transposed into four registers of eight
+// neighbours, and weighted by the bilinear table's values made exactly as
+// (32 - f) f' / 1024 from the fractions (each such product of two 1/32 steps is
+// exact in float), summed in the remap's order.
+__attribute__((target("avx2"))) void turnInsideColumnsAvx2(const TurnSource &source, int rowX, int rowY,
+                                                           const int *xSteps, const int *ySteps, int x, int end,
+                                                           float *out)
+{
+    const int shift = kAbBits - kInterBits;
+    const __m256i fractionMask = _mm256_set1_epi32(kInterTabSize - 1);
+    const __m256i tableSide = _mm256_set1_epi32(kInterTabSize);
+    const __m256 weightUnit = _mm256_set1_ps(1.0f / static_cast<float>(kInterTabSize * kInterTabSize));
+    const __m256i rowXs = _mm256_set1_epi32(rowX);
+    const __m256i rowYs = _mm256_set1_epi32(rowY);
+    const __m256i stepAndOne = _mm256_set1_epi32(1 | (static_cast<int>(source.step) << 16));
+    const size_t rowBytes = source.step * sizeof(float);
+    const char *pixels = reinterpret_cast<const char *>(source.pixels);
+    for (; x + 8 <= end; x += 8) {
+        const __m256i fixedX = _mm256_srai_epi32(
+            _mm256_add_epi32(rowXs, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(xSteps + x))), shift);
+        const __m256i fixedY = _mm256_srai_epi32(
+            _mm256_add_epi32(rowYs, _mm256_loadu_si256(reinterpret_cast<const __m256i *>(ySteps + x))), shift);
+        const __m256i sx = _mm256_srai_epi32(fixedX, kInterBits);
+        const __m256i sy = _mm256_srai_epi32(fixedY, kInterBits);
+        const __m256i offsets =
+            _mm256_slli_epi32(_mm256_madd_epi16(_mm256_or_si256(_mm256_slli_epi32(sy, 16), sx), stepAndOne), 2);
+        const __m128i low = _mm256_castsi256_si128(offsets);
+        const __m128i high = _mm256_extracti128_si256(offsets, 1);
+        __m256 n0 = neighboursOfTwo(pixels + static_cast<uint32_t>(_mm_cvtsi128_si32(low)),
+                                    pixels + static_cast<uint32_t>(_mm_cvtsi128_si32(high)), rowBytes);
+        __m256 n1 = neighboursOfTwo(pixels + static_cast<uint32_t>(_mm_extract_epi32(low, 1)),
+                                    pixels + static_cast<uint32_t>(_mm_extract_epi32(high, 1)), rowBytes);
+        __m256 n2 = neighboursOfTwo(pixels + static_cast<uint32_t>(_mm_extract_epi32(low, 2)),
+                                    pixels + static_cast<uint32_t>(_mm_extract_epi32(high, 2)), rowBytes);
+        __m256 n3 = neighboursOfTwo(pixels + static_cast<uint32_t>(_mm_extract_epi32(low, 3)),
+                                    pixels + static_cast<uint32_t>(_mm_extract_epi32(high, 3)), rowBytes);
+        // Transposed within each half: n0 the top left neighbours of columns 0..3 and 4..7, and so on.
+        const __m256 t0 = _mm256_unpacklo_ps(n0, n1);
+        const __m256 t1 = _mm256_unpacklo_ps(n2, n3);
+        const __m256 t2 = _mm256_unpackhi_ps(n0, n1);
+        const __m256 t3 = _mm256_unpackhi_ps(n2, n3);
+        n0 = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(1, 0, 1, 0));
+        n1 = _mm256_shuffle_ps(t0, t1, _MM_SHUFFLE(3, 2, 3, 2));
+        n2 = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(1, 0, 1, 0));
+        n3 = _mm256_shuffle_ps(t2, t3, _MM_SHUFFLE(3, 2, 3, 2));
+        const __m256i fx = _mm256_and_si256(fixedX, fractionMask);
+        const __m256i fy = _mm256_and_si256(fixedY, fractionMask);
+        const __m256i gx = _mm256_sub_epi32(tableSide, fx);
+        const __m256i gy = _mm256_sub_epi32(tableSide, fy);
+        __m256 sum = _mm256_mul_ps(n0, fractionWeights(gy, gx, weightUnit));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(n1, fractionWeights(gy, fx, weightUnit)));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(n2, fractionWeights(fy, gx, weightUnit)));
+        sum = _mm256_add_ps(sum, _mm256_mul_ps(n3, fractionWeights(fy, fx, weightUnit)));
+        _mm256_storeu_ps(out + x, sum);
+    }
+    _mm256_zeroupper();
+    turnInsideColumnsFour(source, rowX, rowY, xSteps, ySteps, x, end, out);
+}
+
+void turnInsideColumnsSse2(const TurnSource &source, int rowX, int rowY, const int *xSteps, const int *ySteps, int x,
+                           int end, float *out)
+{
+    turnInsideColumnsFour(source, rowX, rowY, xSteps, ySteps, x, end, out);
+}
+
+} // namespace
+
+float *RingTurn::threadSlots(int slotCount)
+{
+    thread_local std::vector<float> slots;
+    if (slots.size() < static_cast<size_t>(slotCount))
+        slots.resize(static_cast<size_t>(slotCount));
+    return slots.data();
+}
+
+void RingTurn::rowStart(int y, int &rowX, int &rowY) const
+{
+    const double *m = m_inverse;
+    rowX = cvRound((m[1] * y + m[2]) * kAbScale) + kRoundDelta;
+    rowY = cvRound((m[4] * y + m[5]) * kAbScale) + kRoundDelta;
+}
+
 void RingTurn::turnOnto(const cv::Mat &picture, const RingLayout &layout, float *slots) const
 {
     CV_Assert(picture.type() == CV_32FC1 && picture.size() == m_size && layout.size() == m_size);
+    const TurnSource source{bilinearTable(), picture.ptr<float>(), picture.step1(), m_size.width, m_size.height};
     const int *xSteps = m_columnSteps.ptr<int>(0);
     const int *ySteps = m_columnSteps.ptr<int>(1);
-    const TurnSource source{bilinearTable(), picture.ptr<float>(), static_cast<int>(picture.step1()), m_size.width,
-                            m_size.height};
-    const bool eightAtOnce = RingLanes::current() == RingLanes::Path::Avx2;
-    const int width = m_size.width;
-    const double *m = m_inverse;
+    const bool avx2 = RingLanes::current() == RingLanes::Path::Avx2;
+    // The four-column turn takes a row's offsets as 16-bit products.
+    const bool fourColumns = source.step <= static_cast<size_t>(SHRT_MAX);
+    const auto inside = [&](int fixedX, int fixedY) {
+        return static_cast<unsigned>(fixedX >> kInterBits) < static_cast<unsigned>(source.width - 1)
+               && static_cast<unsigned>(fixedY >> kInterBits) < static_cast<unsigned>(source.height - 1);
+    };
+    const int shift = kAbBits - kInterBits;
     for (const RingLayout::Span &span : layout.spans()) {
-        const int rowX = cvRound((m[1] * span.y + m[2]) * kAbScale) + kRoundDelta;
-        const int rowY = cvRound((m[4] * span.y + m[5]) * kAbScale) + kRoundDelta;
+        int rowX;
+        int rowY;
+        rowStart(span.y, rowX, rowY);
         float *out = slots + span.slot - span.x0;
-        int x = span.x0;
-        // Eight at a time while eight columns' steps are there to read; the rest one by one.
-        for (; eightAtOnce && x < span.x1 && x + 8 <= width; x += 8) {
-            const int count = std::min(8, span.x1 - x);
-            if (turnPixels(source, rowX, rowY, xSteps + x, ySteps + x, count, out + x))
-                continue;
-            for (int k = x; k < x + count; ++k)
-                out[k] = turnedPixel(source, (rowX + xSteps[k]) >> (kAbBits - kInterBits),
-                                     (rowY + ySteps[k]) >> (kAbBits - kInterBits));
+        // The column steps are monotonic: a span whose two ends read inside the picture does throughout.
+        if (fourColumns && inside((rowX + xSteps[span.x0]) >> shift, (rowY + ySteps[span.x0]) >> shift)
+            && inside((rowX + xSteps[span.x1 - 1]) >> shift, (rowY + ySteps[span.x1 - 1]) >> shift)) {
+            if (avx2)
+                turnInsideColumnsAvx2(source, rowX, rowY, xSteps, ySteps, span.x0, span.x1, out);
+            else
+                turnInsideColumnsSse2(source, rowX, rowY, xSteps, ySteps, span.x0, span.x1, out);
+        } else {
+            turnColumns(source, rowX, rowY, xSteps, ySteps, span.x0, span.x1, out);
         }
-        for (; x < span.x1; ++x)
-            out[x] = turnedPixel(source, (rowX + xSteps[x]) >> (kAbBits - kInterBits),
-                                 (rowY + ySteps[x]) >> (kAbBits - kInterBits));
     }
+    for (int slot : layout.gapSlots())
+        slots[slot] = 0.0f;
 }
 
 float ringScore(const float *turned, const float *base, const RingLayout &layout)

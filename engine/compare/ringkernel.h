@@ -41,6 +41,8 @@ public:
     int groupSlots() const { return m_groupSlots; }
     int slotCount() const { return m_groupSlots + m_tailSlots; }
     const std::vector<Span> &spans() const { return m_spans; }
+    // The slots of touched groups whose pixels lie off the ring: always 0.
+    const std::vector<int> &gapSlots() const { return m_gapSlots; }
 
     // `picture`'s values at the ring's slots (CV_32FC1 of the layout's size), 0
     // elsewhere: the ring-ordered form of a base picture. 1 x slotCount CV_32F.
@@ -53,6 +55,7 @@ private:
     int m_groupSlots = 0;
     int m_tailSlots = 0;
     std::vector<Span> m_spans;
+    std::vector<int> m_gapSlots;
 };
 
 // One turn of pictures of one size about a centre by an angle in degrees,
@@ -64,13 +67,21 @@ public:
     RingTurn(cv::Size size, cv::Point2f centre, double angle);
 
     // The turned `picture` (CV_32FC1 of the turn's size) at every ring slot of
-    // `layout` (same size) into `slots` (slotCount floats); slots off the ring
-    // are not written. Eight pixels at a time with AVX2 while the ring lanes
-    // run their AVX2 path (RingLanes::current), one by one otherwise; both give
-    // the same bits.
+    // `layout` (same size) into `slots` (slotCount floats), 0 in the slots off
+    // the ring. Eight pixels at a time while the ring lanes run their AVX2 path
+    // (RingLanes::current), four at a time with SSE2 otherwise, each lane with
+    // the one-by-one turn's operations: every path gives the same bits.
     void turnOnto(const cv::Mat &picture, const RingLayout &layout, float *slots) const;
 
+    // The calling thread's buffer for one turned picture of `slotCount` slots:
+    // valid until the thread's next call. Kept for the thread's life, so that
+    // turn after turn writes into the same memory instead of fresh pages.
+    static float *threadSlots(int slotCount);
+
 private:
+    // The fixed-point source position of column 0 of row y, as warpAffine starts each row.
+    void rowStart(int y, int &rowX, int &rowY) const;
+
     cv::Size m_size;
     double m_inverse[6]; // the destination-to-source map, as warpAffine inverts the matrix
     cv::Mat m_columnSteps; // 2 x width CV_32S: the fixed-point x and y steps of each column

@@ -97,16 +97,67 @@ struct Avx2Kernel
         return _mm256_add_pd(sum, group);
     }
 
+    // sum + group i + group i + 4 of one block: the bases' slots i..i+7
+    // transposed in both halves of the registers at once, each half's four
+    // differences then squared and added in addGroup's order.
+    __attribute__((target("avx2,fma"))) static __m256d addTwoGroups(__m256d sum, const float *turned,
+                                                                     const float *const *block, int i)
+    {
+        const __m256 r0 = _mm256_loadu_ps(block[0] + i);
+        const __m256 r1 = _mm256_loadu_ps(block[1] + i);
+        const __m256 r2 = _mm256_loadu_ps(block[2] + i);
+        const __m256 r3 = _mm256_loadu_ps(block[3] + i);
+        const __m256 t0 = _mm256_unpacklo_ps(r0, r1);
+        const __m256 t1 = _mm256_unpackhi_ps(r0, r1);
+        const __m256 t2 = _mm256_unpacklo_ps(r2, r3);
+        const __m256 t3 = _mm256_unpackhi_ps(r2, r3);
+        // slots[j]: slot i + j of the four bases, then slot i + 4 + j.
+        const __m256 slots[4] = {
+            _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)),
+            _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
+            _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)),
+            _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2)),
+        };
+        const __m256 t = _mm256_loadu_ps(turned + i);
+        __m256 d[4];
+        d[0] = _mm256_sub_ps(_mm256_shuffle_ps(t, t, _MM_SHUFFLE(0, 0, 0, 0)), slots[0]);
+        d[1] = _mm256_sub_ps(_mm256_shuffle_ps(t, t, _MM_SHUFFLE(1, 1, 1, 1)), slots[1]);
+        d[2] = _mm256_sub_ps(_mm256_shuffle_ps(t, t, _MM_SHUFFLE(2, 2, 2, 2)), slots[2]);
+        d[3] = _mm256_sub_ps(_mm256_shuffle_ps(t, t, _MM_SHUFFLE(3, 3, 3, 3)), slots[3]);
+        __m256d v = _mm256_cvtps_pd(_mm256_castps256_ps128(d[0]));
+        __m256d group = _mm256_mul_pd(v, v);
+        for (int j = 1; j < 4; ++j) {
+            v = _mm256_cvtps_pd(_mm256_castps256_ps128(d[j]));
+            group = _mm256_fmadd_pd(v, v, group);
+        }
+        sum = _mm256_add_pd(sum, group);
+        v = _mm256_cvtps_pd(_mm256_extractf128_ps(d[0], 1));
+        group = _mm256_mul_pd(v, v);
+        for (int j = 1; j < 4; ++j) {
+            v = _mm256_cvtps_pd(_mm256_extractf128_ps(d[j], 1));
+            group = _mm256_fmadd_pd(v, v, group);
+        }
+        return _mm256_add_pd(sum, group);
+    }
+
     __attribute__((target("avx2,fma"))) static void addGroups(double *sums, const float *turned,
                                                                const float *const *lanes, int from, int to)
     {
         __m256d first = _mm256_loadu_pd(sums);
         if (Blocks == 1) {
-            for (int i = from; i < to; i += 4)
+            int i = from;
+            for (; i + 8 <= to; i += 8)
+                first = addTwoGroups(first, turned, lanes, i);
+            if (i < to)
                 first = addGroup(first, turned, lanes, i);
         } else {
             __m256d second = _mm256_loadu_pd(sums + kBlockLanes);
-            for (int i = from; i < to; i += 4) {
+            int i = from;
+            for (; i + 8 <= to; i += 8) {
+                first = addTwoGroups(first, turned, lanes, i);
+                second = addTwoGroups(second, turned, lanes + kBlockLanes, i);
+            }
+            if (i < to) {
                 first = addGroup(first, turned, lanes, i);
                 second = addGroup(second, turned, lanes + kBlockLanes, i);
             }

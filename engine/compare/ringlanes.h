@@ -19,12 +19,13 @@ enum class Path {
 // Whether the processor runs `path`; SSE2 always.
 bool supported(Path path);
 
-// The path the scores run on: AVX2 when supported, unless forced otherwise.
+// The path the scores and the ring kernel's turns run on: AVX2 when
+// supported, unless forced otherwise.
 Path current();
 
-// Makes the scores run on `path` from now on, for every thread (tests and
-// benchmarks compare the paths); false, and nothing changes, when the processor
-// does not run it.
+// Makes the scores and turns run on `path` from now on, for every thread
+// (tests and benchmarks compare the paths); false, and nothing changes, when
+// the processor does not run it.
 bool force(Path path);
 
 // The squared sums whose roots ringScore returns, of `count` bases

@@ -117,10 +117,8 @@ void TurnPlan::scoreTurn(const Turn &turn, const TurnRequests &requests) const
     const Picture &source = m_pictures[static_cast<size_t>(turn.first)];
     const RingLayout &layout = *source.layout;
     const cv::Point centre = AngleSearchResult::rotationCentre(source.picture);
-    // Slots off the ring stay 0, as the bases hold them.
-    cv::Mat turned = cv::Mat::zeros(1, layout.slotCount(), CV_32F);
-    RingTurn(layout.size(), cv::Point2f(centre), turn.second).turnOnto(source.picture, layout, turned.ptr<float>());
-    const float *values = turned.ptr<float>();
+    float *values = RingTurn::threadSlots(layout.slotCount());
+    RingTurn(layout.size(), cv::Point2f(centre), turn.second).turnOnto(source.picture, layout, values);
 
     std::vector<const float *> bases;
     for (const ScoreRequest &request : requests.full)
