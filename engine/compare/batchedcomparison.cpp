@@ -128,7 +128,8 @@ void BatchedComparison::finish(const BatchEntry &entry)
     CompareDetail detail;
     try {
         detail = state.finish(m_groups[entry.group]->frame, entry.outer.result().bestAngle(), entry.inner.bestAngle(),
-                              m_request.usePenalty, m_request.refA, m_request.refB, nullptr);
+                              m_request.usePenalty, m_request.refA, m_request.refB, nullptr,
+                              &entry.snapshot.search->finish);
         detail.evaluatedAngles = entry.outer.evaluatedAngles() + static_cast<int>(entry.inner.scores.size());
         state.applyThreshold(detail);
     } catch (const cv::Exception &e) {

@@ -10,6 +10,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -30,6 +31,84 @@ bool comparisonCrop(const cv::Mat &picture, cv::Rect &crop)
         return false;
     crop = cv::Rect(x0, y0, kCropSide, kCropSide);
     return true;
+}
+
+// Pixels of a finish's blur around the one it reads, in distance.
+constexpr double kBlurReach = 1.5;
+
+double distanceFromCentre(int x, int y, cv::Point2f centre)
+{
+    return std::hypot(x - static_cast<double>(centre.x), y - static_cast<double>(centre.y));
+}
+
+// The pixels of a picture of the masks' size within finishReach's margin of
+// the distances of the ring's pixels (ringMask CV_8U or ringWeights CV_32F
+// not 0), row by row; none for empty masks.
+std::vector<PixelRun> reachOfRing(const cv::Mat &ringMask, const cv::Mat &ringWeights)
+{
+    std::vector<PixelRun> runs;
+    if (ringMask.empty() || ringMask.type() != CV_8UC1 || ringWeights.size() != ringMask.size()
+        || ringWeights.type() != CV_32FC1)
+        return runs;
+    const cv::Point2f centre = TrelmoUtils::imageCenter(ringMask);
+    double nearest = DBL_MAX;
+    double farthest = -1.0;
+    for (int y = 0; y < ringMask.rows; ++y) {
+        const uchar *mask = ringMask.ptr<uchar>(y);
+        const float *weights = ringWeights.ptr<float>(y);
+        for (int x = 0; x < ringMask.cols; ++x) {
+            if (mask[x] != 0 || weights[x] != 0.0f) {
+                const double d = distanceFromCentre(x, y, centre);
+                nearest = std::min(nearest, d);
+                farthest = std::max(farthest, d);
+            }
+        }
+    }
+    if (farthest < 0.0)
+        return runs;
+    // The radial bins' width: the farthest corner's distance over their whole number.
+    const double corner = distanceFromCentre(0, 0, centre);
+    const double binWidth = corner / std::max(1.0, std::floor(corner));
+    const double margin = 2.0 * binWidth + kBlurReach;
+    for (int y = 0; y < ringMask.rows; ++y) {
+        for (int x = 0; x < ringMask.cols; ++x) {
+            const double d = distanceFromCentre(x, y, centre);
+            if (d < nearest - margin || d > farthest + margin)
+                continue;
+            if (!runs.empty() && runs.back().y == y && runs.back().x1 == x)
+                ++runs.back().x1;
+            else
+                runs.push_back(PixelRun{y, x, x + 1});
+        }
+    }
+    return runs;
+}
+
+// The per-degree profile of `compareBase` under ring x weight map, divided by
+// that weight's profile, as matchAngularProfile takes a reference's; empty for
+// pictures of other sizes.
+cv::Mat baseProfile(const cv::Mat &compareBase, const cv::Mat &ringWeights, const cv::Mat &partWeights)
+{
+    if (compareBase.empty() || compareBase.type() != CV_32FC1 || ringWeights.size() != compareBase.size()
+        || partWeights.size() != compareBase.size())
+        return cv::Mat();
+    cv::Mat weights;
+    cv::multiply(ringWeights, partWeights, weights);
+    cv::Mat profile;
+    cv::Mat weightProfile;
+    ProfileGeometries::angular(compareBase.size())->profile(compareBase, weights, profile, weightProfile);
+    return TrelmoUtils::safeDivide(profile, weightProfile);
+}
+
+// matchAngularProfile of `picture` with a reference whose profile under `weights` is `profile`.
+void matchedToProfile(cv::Mat &picture, const cv::Mat &weights, const TrelmoUtils::AngularGeometry &geometry,
+                      const cv::Mat &profile)
+{
+    cv::Mat pictureProfile;
+    cv::Mat weightProfile;
+    geometry.profile(picture, weights, pictureProfile, weightProfile);
+    TrelmoUtils::applyProfileRatio(picture, TrelmoUtils::safeDivide(pictureProfile, weightProfile),
+                                   geometry.centre(), geometry.binWidth(), profile, geometry.angleMap());
 }
 
 cv::Mat resizedTo(const cv::Mat &picture, cv::Size size)
@@ -85,7 +164,8 @@ PreparedFrame ComparisonState::prepare(const cv::Mat &grey, bool checkSize) cons
 }
 
 CompareDetail ComparisonState::finish(const PreparedFrame &frame, double outerAngle, double innerAngle,
-                                      int usePenalty, double refA, double refB, cv::Mat *aligned) const
+                                      int usePenalty, double refA, double refB, cv::Mat *aligned,
+                                      const FinishPlan *plan) const
 {
     CompareDetail detail;
     if (outerAngle == -DBL_MAX || innerAngle == -DBL_MAX) {
@@ -99,8 +179,11 @@ CompareDetail ComparisonState::finish(const PreparedFrame &frame, double outerAn
     cv::Mat outerWeights;
     cv::Mat innerCompared;
     cv::Mat innerWeights;
-    if (!turnedAndMatched(frame.outer, outerAngle, ComparePart::Outer, outerCompared, outerWeights)
-        || !turnedAndMatched(frame.inner, innerAngle, ComparePart::Inner, innerCompared, innerWeights)) {
+    // The compared outer picture is handed out whole.
+    if (!turnedAndMatched(frame.outer, outerAngle, ComparePart::Outer, outerCompared, outerWeights,
+                          plan ? &plan->outer : nullptr, aligned != nullptr)
+        || !turnedAndMatched(frame.inner, innerAngle, ComparePart::Inner, innerCompared, innerWeights,
+                             plan ? &plan->inner : nullptr, false)) {
         qCDebug(hxEngineLog) << "compare: the turned picture has no contrast under the weights";
         return detail;
     }
@@ -122,6 +205,16 @@ CompareDetail ComparisonState::finish(const PreparedFrame &frame, double outerAn
     return detail;
 }
 
+FinishPlan ComparisonState::finishPlan() const
+{
+    FinishPlan plan;
+    plan.outer.reach = reachOfRing(maskImage, maskWeight);
+    plan.inner.reach = reachOfRing(insideMaskImage, insideMaskWeight);
+    plan.outer.baseProfile = baseProfile(compareBaseImage, maskWeight, weightMat);
+    plan.inner.baseProfile = baseProfile(insideCompareBaseImage, insideMaskWeight, insideWeightimage);
+    return plan;
+}
+
 void ComparisonState::applyThreshold(CompareDetail &detail) const
 {
     if (detail.distance > disThre)
@@ -137,7 +230,7 @@ bool ComparisonState::normalizeImages(cv::Mat &outer, cv::Mat &inner) const
 }
 
 bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
-                                       cv::Mat &weights) const
+                                       cv::Mat &weights, const FinishPlan::Half *half, bool wholePicture) const
 {
     const bool outer = part == ComparePart::Outer;
     const cv::Mat &ring = outer ? maskImage : insideMaskImage;
@@ -145,7 +238,13 @@ bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, Comp
     const cv::Mat &partWeights = outer ? weightMat : insideWeightimage;
     const cv::Mat &compareBase = outer ? compareBaseImage : insideCompareBaseImage;
 
-    turned = TrelmoUtils::rotateAboutPoint(source, TrelmoUtils::imageCenter(source), static_cast<float>(angle));
+    const cv::Point2f centre = TrelmoUtils::imageCenter(source);
+    if (half && !wholePicture && source.type() == CV_8UC1) {
+        turned = cv::Mat::zeros(source.size(), CV_8UC1);
+        RingTurn(source.size(), centre, static_cast<float>(angle)).turnCubicOnto(source, half->reach, turned);
+    } else {
+        turned = TrelmoUtils::rotateAboutPoint(source, centre, static_cast<float>(angle));
+    }
     // ring x valid x weights, each product in place: the finishes of several models run at once.
     weights = ComparePictures::validShare(turned, grayLimit);
     cv::multiply(ringWeights, weights, weights);
@@ -153,7 +252,13 @@ bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, Comp
     if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
         return false;
     turned.setTo(0.0f, turned < 0.0f);
-    TrelmoUtils::matchAngularProfile(turned, weights, *ProfileGeometries::angular(turned.size()), compareBase);
+    const auto geometry = ProfileGeometries::angular(turned.size());
+    // An 8-bit picture lies below a grey limit above 255 throughout: its weights are the ring's
+    // times the weight map, those of the plan's profile.
+    if (half && !half->baseProfile.empty() && source.type() == CV_8UC1 && grayLimit > UCHAR_MAX)
+        matchedToProfile(turned, weights, *geometry, half->baseProfile);
+    else
+        TrelmoUtils::matchAngularProfile(turned, weights, *geometry, compareBase);
     if (outer)
         turned.setTo(0.0f, turned < kOuterDarkCut);
     return true;

@@ -2,8 +2,11 @@
 
 #include "comparedetail.h"
 #include "comparepart.h"
+#include "ringkernel.h"
 
 #include <opencv2/core.hpp>
+
+#include <vector>
 
 // A picture prepared for the rotation searches and the finish of a comparison
 // with one model state.
@@ -17,6 +20,22 @@ struct PreparedFrame
 
     // False when the preparation rejected the picture.
     bool usable() const { return !outerSearch.empty() && !innerSearch.empty(); }
+};
+
+// What the finish of one model state takes ready-made for each half: the
+// pixels of the turned picture it reads (the rest changes no distance, so the
+// turn may leave them 0), and the compare base's per-degree profile under the
+// half's ring and weight map, the one it matches a turned picture to whenever
+// none of the picture's pixels reaches the grey limit.
+struct FinishPlan
+{
+    struct Half
+    {
+        std::vector<PixelRun> reach;
+        cv::Mat baseProfile; // as matchAngularProfile divides it by its weights' profile
+    };
+    Half outer;
+    Half inner;
 };
 
 // What a comparison reads of one comparison model, taken at one moment, and
@@ -61,9 +80,20 @@ struct ComparisonState
     // their angles (-DBL_MAX: no angle found, a rejection), normalised, matched
     // per degree and measured; 0.6 x outer + 0.4 x inner, the outer half
     // penalised when usePenalty is 1. Not thresholded. aligned (may be null)
-    // receives the compared outer picture.
+    // receives the compared outer picture. With `plan` (this state's
+    // finishPlan) the halves are turned only where the finish reads them (the
+    // outer half whole when aligned is given) and the compare bases' profiles
+    // are taken from it: the same distances.
     CompareDetail finish(const PreparedFrame &frame, double outerAngle, double innerAngle, int usePenalty,
-                         double refA, double refB, cv::Mat *aligned) const;
+                         double refA, double refB, cv::Mat *aligned, const FinishPlan *plan = nullptr) const;
+
+    // The finish's ready-made parts of this state. A half's reach is every
+    // pixel whose distance from the picture's centre lies within a margin of
+    // the distances of the half's ring pixels (both ring masks): the radial
+    // normalisation's bins are whole circles, each taking shares of pixels up
+    // to a bin beyond it and read between two bins, and the blur reads one
+    // pixel around; the margin covers both.
+    FinishPlan finishPlan() const;
 
     // A distance above disThre becomes DBL_MAX.
     void applyThreshold(CompareDetail &detail) const;
@@ -76,9 +106,12 @@ struct ComparisonState
     // under the part's ring mask and weights, clamped at 0 and matched per
     // degree to the part's compare base; outer pictures lose their values below
     // 10. `weights` receives the part's effective weights: ring x (source < grey
-    // limit) x weight map. False without spread.
+    // limit) x weight map. False without spread. With `half` (the part's half
+    // of finishPlan) the compare base's profile is taken from it and, unless
+    // `wholePicture`, only the reach is turned and the other pixels are 0,
+    // which changes the picture off the reach only.
     bool turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
-                          cv::Mat &weights) const;
+                          cv::Mat &weights, const FinishPlan::Half *half = nullptr, bool wholePicture = true) const;
 
     // Distance of one half: the weighted difference without its brightest 2 %
     // (outer) or 3 % (inner), by the kept weights; DBL_MAX when no weight is kept

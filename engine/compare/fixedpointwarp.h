@@ -14,5 +14,8 @@ constexpr int kInterBits = 5;
 constexpr int kInterTabSize = 1 << kInterBits;
 constexpr int kRoundDelta = kAbScale / kInterTabSize / 2;
 constexpr int kLargestSide = SHRT_MAX / 2;
+// The bicubic weights of 8-bit pictures: integers that sum to 1 << 15.
+constexpr int kCoefficientBits = 15;
+constexpr int kCoefficientScale = 1 << kCoefficientBits;
 
 } // namespace FixedPointWarp

@@ -58,9 +58,18 @@ private:
     std::vector<int> m_gapSlots;
 };
 
+// Columns [x0, x1) of row y of a picture.
+struct PixelRun
+{
+    int y;
+    int x0;
+    int x1;
+};
+
 // One turn of pictures of one size about a centre by an angle in degrees,
 // counter-clockwise, as cv::warpAffine with cv::getRotationMatrix2D(centre,
-// angle, 1.0), INTER_LINEAR and a constant border of 0 turns them.
+// angle, 1.0) and a constant border of 0 turns them: bilinear for the
+// searches' float pictures, bicubic for the finish's 8-bit ones.
 class RingTurn
 {
 public:
@@ -77,6 +86,11 @@ public:
     // valid until the thread's next call. Kept for the thread's life, so that
     // turn after turn writes into the same memory instead of fresh pages.
     static float *threadSlots(int slotCount);
+
+    // `picture` (CV_8UC1 of the turn's size) turned bicubically (INTER_CUBIC)
+    // at the pixels of `runs`, bit for bit as warpAffine turns them, into
+    // `turned` (CV_8UC1 of the turn's size; its other pixels are not written).
+    void turnCubicOnto(const cv::Mat &picture, const std::vector<PixelRun> &runs, cv::Mat &turned) const;
 
 private:
     // The fixed-point source position of column 0 of row y, as warpAffine starts each row.

@@ -76,5 +76,6 @@ std::shared_ptr<const RingSearchData> RingSearchData::build(const ComparisonStat
     }
     if (!RingBase::of(state.insideMaskWeight, state.insideBaseimage, data->inner))
         return nullptr;
+    data->finish = state.finishPlan();
     return data;
 }

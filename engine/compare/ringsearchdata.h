@@ -49,6 +49,7 @@ struct RingSearchData
     // coarse-to-fine search uses: index 0 full size, then each coarser level.
     std::vector<RingBase> outerLevels;
     RingBase inner; // the exhaustive search of the hub centre
+    FinishPlan finish; // the finish's ready-made parts
 
     // Whether one prepared frame, its picture pyramid and its turns serve both models.
     bool sharesFramesWith(const RingSearchData &other) const;

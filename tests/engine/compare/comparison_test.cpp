@@ -1,7 +1,12 @@
+#include "comparisonstate.h"
 #include "imagecomparemodel.h"
+#include "ringmasks.h"
+#include "ringsearchdata.h"
 
 #include "qtmessageguard.h"
 #include "trainedmodels.h"
+
+#include "trelmoutils.h"
 
 #include <gtest/gtest.h>
 #include <opencv2/imgproc.hpp>
@@ -12,6 +17,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -242,6 +248,77 @@ TEST(Comparison, TheFirstComparisonAfterTrainingMeasuresWhatLaterOnesDo)
     const double first = model.compare(t.heldOut.back(), nullptr, 1, false, 0, 0.0, 0.0);
     ASSERT_LT(first, DBL_MAX);
     EXPECT_EQ(model.compare(t.heldOut.back(), nullptr, 1, false, 0, 0.0, 0.0), first);
+}
+
+bool sameBits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+int reachedPixels(const std::vector<PixelRun> &runs)
+{
+    int pixels = 0;
+    for (const PixelRun &run : runs)
+        pixels += run.x1 - run.x0;
+    return pixels;
+}
+
+// The finish of `frame` with `state` at angles all round, with `plan` and
+// without: every distance bit for bit the same, and the compared outer picture
+// too when it is asked for.
+void expectThePlansFinish(const ComparisonState &state, const FinishPlan &plan, const cv::Mat &frame)
+{
+    const PreparedFrame prepared = state.prepare(frame, true);
+    ASSERT_TRUE(prepared.usable());
+    for (int k = 0; k < 36; ++k) {
+        const double outerAngle = 10.0 * k + (k % 3 == 0 ? 0.5 : 0.0);
+        const double innerAngle = 7.0 * k + 3.0;
+        SCOPED_TRACE(testing::Message() << "angles " << outerAngle << ", " << innerAngle);
+        const CompareDetail without = state.finish(prepared, outerAngle, innerAngle, 0, 0.0, 0.0, nullptr);
+        const CompareDetail with = state.finish(prepared, outerAngle, innerAngle, 0, 0.0, 0.0, nullptr, &plan);
+        EXPECT_TRUE(sameBits(with.distance, without.distance)) << with.distance << " against " << without.distance;
+        EXPECT_TRUE(sameBits(with.outer, without.outer));
+        EXPECT_TRUE(sameBits(with.inner, without.inner));
+        if (k % 9 == 0) {
+            cv::Mat alignedWithout;
+            cv::Mat alignedWith;
+            state.finish(prepared, outerAngle, innerAngle, 0, 0.0, 0.0, &alignedWithout);
+            state.finish(prepared, outerAngle, innerAngle, 0, 0.0, 0.0, &alignedWith, &plan);
+            EXPECT_EQ(cv::countNonZero(alignedWithout != alignedWith), 0);
+        }
+    }
+}
+
+// The finish with its plan turns each half only where it reads the turned
+// picture and takes the compare bases' profiles ready-made. On held-out
+// pictures and on the picture of another hub, with the model's own ring masks
+// and with a float ring wider than the 8-bit one, and with a grey limit that
+// some pixels reach, it measures what the finish without the plan measures.
+TEST(Comparison, TheFinishWithItsPlanMeasuresWhatTheFinishWithoutItMeasures)
+{
+    TrainedHub &t = trainedHub();
+    QTemporaryDir dir;
+    const std::string file = QFile::encodeName(QDir(dir.path()).filePath(QStringLiteral("m.yml"))).toStdString();
+    ASSERT_TRUE(t.model.save(file));
+    ImageCompareModel wider;
+    ASSERT_TRUE(wider.load(file));
+    const cv::Mat base = wider.getBaseImage();
+    wider.setMaskWeight(ringMask(base, TrelmoUtils::imageCenter(base), base.rows * 0.1f, base.rows * 0.47f, CV_32F));
+
+    const cv::Mat otherHub = hubPictures(sixHubModels(kSide)[3].params, 1, 13).front();
+    for (ImageCompareModel *model : {&t.model, &wider}) {
+        for (const cv::Mat &frame : {t.heldOut.front(), t.heldOut.back(), otherHub}) {
+            ImageCompareModel::Snapshot snapshot;
+            ASSERT_EQ(model->takeSnapshot(frame, snapshot), ImageCompareModel::SnapshotStatus::Taken);
+            const FinishPlan &plan = snapshot.search->finish;
+            EXPECT_LT(reachedPixels(plan.outer.reach), kModelSide * kModelSide);
+            expectThePlansFinish(snapshot.state, plan, frame);
+            ComparisonState limited = snapshot.state;
+            limited.grayLimit = 120;
+            SCOPED_TRACE("a grey limit of 120");
+            expectThePlansFinish(limited, plan, frame);
+        }
+    }
 }
 
 class ModelFile : public testing::Test

@@ -148,6 +148,57 @@ TEST_P(RingTurnPaths, TurnEveryRingPixelAsWarpAffineTurnsIt)
 
 HX_INSTANTIATE_LANE_PATHS(RingTurnPaths);
 
+// The pixels of a ring's spans, and of the whole picture (its border rows and columns read
+// neighbours off the picture).
+std::vector<std::vector<PixelRun>> runsToTurn(const KernelCase &c)
+{
+    const auto layout = RingLayout::fromMask(c.ring(c.size));
+    std::vector<PixelRun> ring;
+    for (const RingLayout::Span &span : layout->spans())
+        ring.push_back(PixelRun{span.y, span.x0, span.x1});
+    std::vector<PixelRun> whole;
+    for (int y = 0; y < c.size.height; ++y)
+        whole.push_back(PixelRun{y, 0, c.size.width});
+    return {ring, whole};
+}
+
+// The finish's bicubic turn of 8-bit pictures at every pixel of its runs
+// against cv::warpAffine's, bit for bit, over whole and fractional angles
+// (every pair of the fixed-point fractions turns up), and the pixels off the
+// runs left alone.
+TEST(RingKernel, TurnsEightBitPicturesBicubicallyBitForBitAsWarpAffine)
+{
+    constexpr uchar kUntouched = 77;
+    cv::RNG rng(5);
+    for (const KernelCase &c : kKernelCases) {
+        SCOPED_TRACE(c.name);
+        cv::Mat picture(c.size, CV_8U);
+        rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+        const cv::Point2f centre = TrelmoUtils::imageCenter(picture);
+        for (const std::vector<PixelRun> &runs : runsToTurn(c)) {
+            cv::Mat onRuns(c.size, CV_8U, cv::Scalar(0));
+            for (const PixelRun &run : runs)
+                onRuns.row(run.y).colRange(run.x0, run.x1).setTo(255);
+            std::vector<double> angles = kAngles;
+            for (int k = 0; k < 40; ++k)
+                angles.push_back(rng.uniform(-400.0, 400.0));
+            int differing = 0;
+            int touched = 0;
+            for (double angle : angles) {
+                cv::Mat warped;
+                cv::warpAffine(picture, warped, cv::getRotationMatrix2D(centre, angle, 1.0), c.size, cv::INTER_CUBIC,
+                               cv::BORDER_CONSTANT, cv::Scalar(0));
+                cv::Mat turned(c.size, CV_8U, cv::Scalar(kUntouched));
+                RingTurn(c.size, centre, angle).turnCubicOnto(picture, runs, turned);
+                differing += cv::countNonZero((warped != turned) & onRuns);
+                touched += cv::countNonZero((turned != kUntouched) & ~onRuns);
+            }
+            EXPECT_EQ(differing, 0) << "pixels turned otherwise than cv::warpAffine turns them";
+            EXPECT_EQ(touched, 0) << "pixels off the runs written";
+        }
+    }
+}
+
 TEST(RingKernel, StandsInOnlyForAMaskOfZerosAndOnes)
 {
     EXPECT_FALSE(RingLayout::fromMask(cv::Mat()));
