@@ -51,7 +51,6 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTableView>
-#include <QTcpServer>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -258,13 +257,6 @@ TEST_F(DetectionTest, TriggersTheModuleRefusesAreCountedInOneDetectionLogLine)
     modules.install(TestModules::kCoreCtrlRefusing, ModuleEntries::kCoreCtrlModule);
     modules.install(TestModules::kEngine, ModuleEntries::kEngineModule);
     modules.install(TestModules::kDesigner, ModuleEntries::kDesignerModule);
-    // This window waits for a status tick: on a port of its own it keeps the line's default
-    // port free for the windows of other tests running meanwhile.
-    QTcpServer portFinder;
-    ASSERT_TRUE(portFinder.listen(QHostAddress::LocalHost, 0));
-    const quint16 port = portFinder.serverPort();
-    portFinder.close();
-    appDir.writeFile(QStringLiteral("user/selfdefine.json"), QJsonDocument(QJsonObject{{"tcpServerPort", port}}).toJson());
     hxMainWin &win = start();
     for (int k = 0; k < kTriggers; ++k)
         win.onTriggerCam();
