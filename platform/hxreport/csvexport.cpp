@@ -2,17 +2,20 @@
 
 #include "reportlog.h"
 
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
 
 // A spreadsheet takes a cell that begins with one of these for a formula (a model named
 // "=HYPERLINK(...)" would be evaluated); the usual guard is a leading apostrophe, which
-// makes the cell text.
+// makes the cell text. A plain number ("-12.5") computes nothing and stays a number.
 bool readAsFormula(const QString &value)
 {
     static const QString kFormulaStarts = QStringLiteral("=+-@\t\r");
-    return !value.isEmpty() && kFormulaStarts.contains(value.front());
+    static const QRegularExpression kPlainNumber(
+        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return !value.isEmpty() && kFormulaStarts.contains(value.front()) && !kPlainNumber.match(value).hasMatch();
 }
 
 QString csvField(const QString &value)
