@@ -15,7 +15,7 @@ namespace {
 using namespace CompareConstants;
 
 // Pictures whose prepared frames, pyramids and turns are held at once.
-constexpr size_t kPicturesPerRound = 32;
+constexpr size_t kPicturesPerRound = 64;
 
 // body(first, end) for consecutive index ranges of at most kPicturesPerRound.
 template <typename Body>

@@ -21,9 +21,10 @@ struct ExhaustiveSearch
     AngleSearchResult record; // its scores once searched; none when the picture does not fit the ring
 };
 
-// Every search in parallel on the engine pool through the ring kernel, bit for bit the plain
-// search's scores; whenSearched(i) runs on the pool as soon as search i's scores are in (it reads
-// search i only and must not throw). A few dozen searches run at a time, so the turns asked for
-// stay few however long the list. Exceptions pass to the caller.
+// Every search in parallel on the engine pool through the ring kernel, a few angles of one search
+// per task, turned and then scored side by side; bit for bit the plain search's scores.
+// whenSearched(i) runs on the pool as soon as search i's scores are in (it reads search i only
+// and must not throw). A search whose picture does not fit its ring is left unsearched.
+// Exceptions pass to the caller.
 void searchExhaustively(std::vector<ExhaustiveSearch> &searches,
                         const std::function<void(size_t)> &whenSearched = std::function<void(size_t)>());

@@ -1,8 +1,10 @@
 #include "anglesearchresult.h"
+#include "exhaustivesearches.h"
 #include "imagecomparemodel.h"
 #include "ringkernel.h"
 #include "ringlanes.h"
 #include "ringmasks.h"
+#include "ringsearchdata.h"
 
 #include "lanepathtest.h"
 #include "searchmodels.h"
@@ -198,6 +200,59 @@ TEST(RingKernel, TurnsEightBitPicturesBicubicallyBitForBitAsWarpAffine)
         }
     }
 }
+
+// Many exhaustive searches at once, their angles turned and scored several side by side, on each
+// path: every score of every search bit for bit the plain search's, for the outer and the hub
+// centre's ring; a picture of another size is left unsearched.
+class ExhaustiveSearchPaths : public LanePathTest
+{
+};
+
+TEST_P(ExhaustiveSearchPaths, ScoreEveryAngleAsThePlainSearch)
+{
+    const cv::Size outerSize(136, 136);
+    const cv::Size innerSize(76, 76);
+    ImageCompareModel model;
+    makeSearchModel(model, smoothRandom(outerSize, 1));
+    RingBase outer;
+    ASSERT_TRUE(RingBase::of(model.getMaskWeight(), model.getBaseImage(), outer));
+    const cv::Mat innerBase = smoothRandom(innerSize, 7);
+    RingBase inner;
+    ASSERT_TRUE(RingBase::of(ringMask(innerBase, TrelmoUtils::imageCenter(innerBase), -1.0f, -1.0f, CV_32F),
+                             innerBase, inner));
+    std::vector<ExhaustiveSearch> searches;
+    for (uint64_t seed : {2, 3, 4})
+        searches.push_back(ExhaustiveSearch{smoothRandom(outerSize, seed) - 60.0f, &outer, ComparePart::Outer, {}});
+    searches.push_back(ExhaustiveSearch{smoothRandom(innerSize, 5), &inner, ComparePart::Inner, {}});
+    searches.push_back(ExhaustiveSearch{smoothRandom(innerSize, 6), &outer, ComparePart::Outer, {}});
+    std::vector<int> reported(searches.size(), 0);
+    searchExhaustively(searches, [&](size_t i) { ++reported[i]; });
+
+    for (size_t i = 0; i + 2 < searches.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "search " << i);
+        AngleSearchResult plain;
+        model.searchAllAngles(searches[i].picture, plain, 1.0f, 0.0f, 360.0f, ComparePart::Outer);
+        ASSERT_EQ(searches[i].record.scores.size(), 360u);
+        EXPECT_EQ(std::memcmp(searches[i].record.scores.data(), plain.scores.data(), 360 * sizeof(float)), 0);
+        EXPECT_EQ(reported[i], 1);
+    }
+    const ExhaustiveSearch &hub = searches[searches.size() - 2];
+    ASSERT_EQ(hub.record.scores.size(), 360u);
+    for (int k = 0; k < 360; k += 37) {
+        cv::Mat turned;
+        cv::warpAffine(hub.picture, turned, cv::getRotationMatrix2D(cv::Point2f(38.0f, 38.0f), k, 1.0), innerSize,
+                       cv::INTER_LINEAR, cv::BORDER_CONSTANT, cv::Scalar(0));
+        cv::Mat difference = turned - innerBase;
+        difference = difference.mul(ringMask(innerBase, TrelmoUtils::imageCenter(innerBase), -1.0f, -1.0f, CV_32F));
+        EXPECT_TRUE(sameBits(hub.record.scores[static_cast<size_t>(k)],
+                             static_cast<float>(cv::norm(difference, cv::NORM_L2))))
+            << "angle " << k;
+    }
+    EXPECT_TRUE(searches.back().record.scores.empty()) << "a picture that does not fit its ring";
+    EXPECT_EQ(reported.back(), 0);
+}
+
+HX_INSTANTIATE_LANE_PATHS(ExhaustiveSearchPaths);
 
 TEST(RingKernel, StandsInOnlyForAMaskOfZerosAndOnes)
 {
