@@ -1,6 +1,9 @@
 // Start-up of the model library: time to load a library of 50 models with 10 template
 // pictures each and every model file present, and the peak resident memory of a
-// process that does nothing but that load (beside one that loads an empty library).
+// process that does nothing but that load (beside one that loads an empty library);
+// and the start-up of libraries of 50 and 200 models with the entries read in parallel,
+// beside the landed way that reads and takes one entry after another, in the same
+// iterations.
 #include "imagecomparemodel.h"
 #include "modelmanager.h"
 #include "modelmgrdb.h"
@@ -22,9 +25,11 @@
 #include <sys/wait.h>
 #include <fcntl.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -33,6 +38,9 @@ namespace {
 
 constexpr int kModels = 50;
 constexpr int kPicturesPerModel = 10;
+// Designs whose pictures are drawn; every further model copies the files of design
+// (model % kDesigns), so large libraries are made quickly.
+constexpr int kDesigns = 12;
 // Side, in pixels, of the outer pictures of a model trained on pictures of side W.
 int outerSide(int pictureSide)
 {
@@ -88,12 +96,13 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// An application directory holding the library: table rows, options, folders with
-// pictures and model files. Built once per picture side and kept for the run.
+// An application directory holding a library of `models` models: table rows, options,
+// folders with pictures and model files. Built once per size and picture side and kept for
+// the run.
 class LibraryFixture
 {
 public:
-    explicit LibraryFixture(int side)
+    LibraryFixture(int models, int side)
     {
         const QString app = m_dir.path();
         QDir().mkpath(app + QStringLiteral("/user"));
@@ -102,19 +111,25 @@ public:
         m_ok = table.initTables();
         QJsonObject options;
         QByteArray modelBytes;
-        for (int m = 0; m < kModels && m_ok; ++m) {
+        for (int m = 0; m < models && m_ok; ++m) {
             const QString name = modelName(m);
             const QString folder = app + QStringLiteral("/pattern/template/") + name;
             m_ok = QDir().mkpath(folder);
             SyntheticHubParams hub;
-            hub.spokeCount = 4 + m % 12;
+            hub.spokeCount = 4 + m % kDesigns;
             hub = resizedTo(hub, side);
             std::vector<cv::Mat> pictures;
             for (int p = 0; p < kPicturesPerModel && m_ok; ++p) {
+                const QString file = folder + QStringLiteral("/%1_%2.png").arg(name).arg(p);
+                if (m >= kDesigns) {
+                    const QString design = modelName(m % kDesigns);
+                    m_ok = QFile::copy(app + QStringLiteral("/pattern/template/%1/%1_%2.png").arg(design).arg(p),
+                                       file);
+                    continue;
+                }
                 hub.rotationDeg = p * 17.0;
                 pictures.push_back(drawSyntheticHub(withRandomDisturbances(hub, uint64_t(m * 100 + p))));
-                m_ok = cv::imwrite(hxAppPaths::toCvPath(folder + QStringLiteral("/%1_%2.png").arg(name).arg(p)),
-                                   pictures.back());
+                m_ok = cv::imwrite(hxAppPaths::toCvPath(file), pictures.back());
             }
             if (modelBytes.isEmpty())
                 modelBytes = modelFile(pictures, folder);
@@ -138,12 +153,12 @@ private:
     qint64 m_modelFileBytes = 0;
 };
 
-LibraryFixture &fixture(int side)
+LibraryFixture &fixture(int models, int side)
 {
-    static std::map<int, std::unique_ptr<LibraryFixture>> fixtures;
-    std::unique_ptr<LibraryFixture> &made = fixtures[side];
+    static std::map<std::pair<int, int>, std::unique_ptr<LibraryFixture>> fixtures;
+    std::unique_ptr<LibraryFixture> &made = fixtures[{models, side}];
     if (!made)
-        made = std::make_unique<LibraryFixture>(side);
+        made = std::make_unique<LibraryFixture>(models, side);
     return *made;
 }
 
@@ -182,7 +197,7 @@ double childPeakMiB(const QString &appDir)
 
 void BM_LibraryStartup(benchmark::State &state)
 {
-    LibraryFixture &library = fixture(int(state.range(0)));
+    LibraryFixture &library = fixture(kModels, int(state.range(0)));
     if (!library.ok()) {
         state.SkipWithError("cannot build the library");
         return;
@@ -209,6 +224,44 @@ void BM_LibraryStartup(benchmark::State &state)
     state.counters["empty_library_peak_rss_MiB"] = baseline;
 }
 BENCHMARK(BM_LibraryStartup)->Arg(440)->Arg(880)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Seconds of one start of the library: the library made and its entries loaded.
+double startSeconds(const LibraryFixture &library, ModelManager::EntryLoading loading)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ModelManager manager(library.appDir());
+    benchmark::DoNotOptimize(manager.initModels(loading));
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Start-up of state.range(0) models with pictures of side state.range(1): the landed way, then
+// the entries read in parallel, in each iteration.
+void BM_StartupCourses(benchmark::State &state)
+{
+    LibraryFixture &library = fixture(int(state.range(0)), int(state.range(1)));
+    if (!library.ok()) {
+        state.SkipWithError("cannot build the library");
+        return;
+    }
+    double landedSeconds = 0;
+    double parallelSeconds = 0;
+    for (auto _ : state) {
+        landedSeconds += startSeconds(library, ModelManager::EntryLoading::OneByOne);
+        const double seconds = startSeconds(library, ModelManager::EntryLoading::InParallel);
+        state.SetIterationTime(seconds);
+        parallelSeconds += seconds;
+    }
+    state.counters["landed_s"] = landedSeconds / double(state.iterations());
+    state.counters["parallel_s"] = parallelSeconds / double(state.iterations());
+    state.counters["speedup_vs_landed"] = parallelSeconds > 0 ? landedSeconds / parallelSeconds : 0;
+}
+BENCHMARK(BM_StartupCourses)
+    ->Args({50, 880})
+    ->Args({200, 880})
+    ->Args({200, 440})
+    ->Iterations(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // Runs only in the measuring process: one load of the library it is given.
 void BM_LibraryStartupChild(benchmark::State &state)

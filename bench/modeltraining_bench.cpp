@@ -1,10 +1,12 @@
 // The model manager's training runs on libraries of synthetic 400-pixel hubs, three template
 // pictures per model: training one model in libraries of 10, 50 and 200 models, and retraining
 // every model of libraries of 10 and 50 (each model scores the first picture of every other one,
-// so that pass grows with the square of the library). Reports the seconds per trained model and,
-// as the baseline timed in the same iterations, the engine's training of the same model(s) on
-// their pictures alone, with the ratio of the two: what scoring, weight refinement, calibration
-// and storing add to the bare training.
+// so that pass grows with the square of the library). Each iteration runs the landed course
+// (calibration passes one picture after another) and then the engine pool's course, which stores
+// the same files, on the same library; it reports the seconds per trained model of both and their
+// ratio, and, as a further baseline timed in the same iterations, the engine's training of the
+// same model(s) on their pictures alone, with the pool course's ratio to it: what scoring, weight
+// refinement, calibration and storing add to the bare training.
 #include "imagecomparemodel.h"
 #include "modelmanager.h"
 #include "modeltrainer.h"
@@ -99,6 +101,11 @@ struct BenchLibrary
             for (int i = 0; i < kPicturesPerModel; ++i)
                 cv::imwrite(hxAppPaths::toCvPath(modelFolder + QStringLiteral("/%1.png").arg(i)), benchPicture(k, i));
             library->getModel(name)->reloadTemplates(folder.path() + QStringLiteral("/pattern"));
+            // As the model manager's picture import does: the spoke count estimated on the first picture.
+            ICompareModel *compare = library->getModel(name)->getCompareModel();
+            const int spokes = compare->estimateRepeatNum(benchPicture(k, 0));
+            if (spokes >= 0)
+                compare->setRepeatNum(spokes);
             names << name;
         }
     }
@@ -139,29 +146,36 @@ double bareTrainingSeconds(const ModelManager &library, const QStringList &names
     return secondsSince(start);
 }
 
-// Times `run` on the library of state.range(0) models beside the bare training of the models it
-// trains, and reports both per trained model.
+// Times `run` on the library of state.range(0) models on the landed course and on the pool's,
+// beside the bare training of the models it trains, and reports them per trained model.
 void timeRun(benchmark::State &state, const std::function<bool(ModelTrainer &, const QStringList &)> &run,
              bool everyModel)
 {
     BenchLibrary &bench = benchLibrary(int(state.range(0)));
     const QStringList trained = everyModel ? bench.names : QStringList{bench.names.front()};
     SilentReport silent(*bench.library);
-    ModelTrainer trainer(*bench.library, bench.folder.path(), silent);
-    double trainerSeconds = 0;
+    ModelTrainer landed(*bench.library, bench.folder.path(), silent, TrainingCourse::Plain);
+    ModelTrainer pool(*bench.library, bench.folder.path(), silent, TrainingCourse::Pool);
+    double landedSeconds = 0;
+    double poolSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(run(trainer, trained));
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(run(landed, trained));
+        landedSeconds += secondsSince(start);
+        start = Clock::now();
+        benchmark::DoNotOptimize(run(pool, trained));
         const double seconds = secondsSince(start);
         state.SetIterationTime(seconds);
-        trainerSeconds += seconds;
+        poolSeconds += seconds;
         bareSeconds += bareTrainingSeconds(*bench.library, trained);
     }
     const double perModel = double(state.iterations()) * trained.size();
-    state.counters["s_per_model"] = trainerSeconds / perModel;
+    state.counters["s_per_model"] = poolSeconds / perModel;
+    state.counters["landed_s_per_model"] = landedSeconds / perModel;
+    state.counters["speedup_vs_landed"] = poolSeconds > 0 ? landedSeconds / poolSeconds : 0;
     state.counters["bare_train_s_per_model"] = bareSeconds / perModel;
-    state.counters["ratio_to_bare_training"] = bareSeconds > 0 ? trainerSeconds / bareSeconds : 0;
+    state.counters["ratio_to_bare_training"] = bareSeconds > 0 ? poolSeconds / bareSeconds : 0;
 }
 
 void BM_TrainOne(benchmark::State &state)
