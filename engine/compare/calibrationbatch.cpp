@@ -111,7 +111,7 @@ private:
             const AngleSearchResult &outer = m_coarseToFine ? entry.outer.result() : m_wholeCircles[entry.index];
             measure.detail = entry.snapshot.state.finish(m_groups[entry.group]->frame, outer.bestAngle(),
                                                          entry.inner.bestAngle(), m_request.usePenalty, m_request.refA,
-                                                         m_request.refB, nullptr);
+                                                         m_request.refB, nullptr, &entry.snapshot.search->finish);
             const int outerAngles =
                 m_coarseToFine ? entry.outer.evaluatedAngles() : static_cast<int>(outer.scores.size());
             measure.detail.evaluatedAngles = outerAngles + static_cast<int>(entry.inner.scores.size());

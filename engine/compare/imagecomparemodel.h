@@ -403,7 +403,9 @@ private:
     static bool foreignSearchPicture(const ComparisonState &state, const cv::Mat &picture, cv::Mat &sample,
                                      cv::Mat &normalised);
     // The attenuation map of `sample` turned by `angle`; empty without contrast.
-    static cv::Mat foreignAttenuation(const ComparisonState &state, const cv::Mat &sample, double angle);
+    // half (may be null): the outer half of the state's finish plan.
+    static cv::Mat foreignAttenuation(const ComparisonState &state, const cv::Mat &sample, double angle,
+                                      const FinishPlan::Half *half = nullptr);
 
     std::lock_guard<std::recursive_mutex> locked() const { return std::lock_guard<std::recursive_mutex>(modelLock); }
 

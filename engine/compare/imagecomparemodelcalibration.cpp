@@ -165,11 +165,13 @@ bool ImageCompareModel::foreignSearchPicture(const ComparisonState &state, const
     return state.normalizeImages(normalised, noInner);
 }
 
-cv::Mat ImageCompareModel::foreignAttenuation(const ComparisonState &state, const cv::Mat &sample, double angle)
+cv::Mat ImageCompareModel::foreignAttenuation(const ComparisonState &state, const cv::Mat &sample, double angle,
+                                              const FinishPlan::Half *half)
 {
     cv::Mat aligned;
     cv::Mat profileWeights;
-    if (!state.turnedAndMatched(sample, angle, ComparePart::Outer, aligned, profileWeights))
+    // The attenuation reads every pixel: the whole picture is turned.
+    if (!state.turnedAndMatched(sample, angle, ComparePart::Outer, aligned, profileWeights, half, true))
         return cv::Mat();
     return attenuationMap(aligned, state.compareBaseImage);
 }
@@ -213,7 +215,10 @@ std::vector<ImageCompareModel::ForeignAttenuation> ImageCompareModel::attenuatio
     }
     searchExhaustively(searches, [&](size_t i) {
         const size_t k = searched[i];
-        decide(k, [&] { attenuations[k].map = foreignAttenuation(state, samples[k], searches[i].record.bestAngle()); });
+        decide(k, [&] {
+            attenuations[k].map =
+                foreignAttenuation(state, samples[k], searches[i].record.bestAngle(), &rings->finish.outer);
+        });
     });
     // What the ring kernel cannot turn goes the plain way.
     for (size_t k = 0; k < count; ++k) {
