@@ -225,6 +225,12 @@ struct TurnSource
     }
 };
 
+// The two floats at `p`, which may lie at any address, in the low half; the high half zero.
+inline __m128 twoFloatsAt(const char *p)
+{
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(p)));
+}
+
 // Columns [x, end) of one span row, one at a time.
 void turnColumns(const TurnSource &source, int rowX, int rowY, const int *xSteps, const int *ySteps, int x, int end,
                  float *out)
@@ -267,8 +273,7 @@ inline __attribute__((always_inline)) void turnInsideColumnsFour(const TurnSourc
                            4);
         const auto product = [&](uint32_t pixelOffset, uint32_t entryOffset) {
             const char *s = pixels + pixelOffset;
-            const __m128 top = _mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(s)));
-            return _mm_mul_ps(_mm_loadh_pi(top, reinterpret_cast<const __m64 *>(s + rowBytes)),
+            return _mm_mul_ps(_mm_loadh_pi(twoFloatsAt(s), reinterpret_cast<const __m64 *>(s + rowBytes)),
                               _mm_loadu_ps(reinterpret_cast<const float *>(weights + entryOffset)));
         };
         const auto lane = [](__m128i v, int k) {
@@ -290,10 +295,8 @@ inline __attribute__((always_inline)) void turnInsideColumnsFour(const TurnSourc
 inline __attribute__((target("avx2"), always_inline)) __m256 neighboursOfTwo(const char *first, const char *second,
                                                                            size_t rowBytes)
 {
-    const __m128 low = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(first))),
-                                    reinterpret_cast<const __m64 *>(first + rowBytes));
-    const __m128 high = _mm_loadh_pi(_mm_castpd_ps(_mm_load_sd(reinterpret_cast<const double *>(second))),
-                                     reinterpret_cast<const __m64 *>(second + rowBytes));
+    const __m128 low = _mm_loadh_pi(twoFloatsAt(first), reinterpret_cast<const __m64 *>(first + rowBytes));
+    const __m128 high = _mm_loadh_pi(twoFloatsAt(second), reinterpret_cast<const __m64 *>(second + rowBytes));
     return _mm256_insertf128_ps(_mm256_castps128_ps256(low), high, 1);
 }
 
