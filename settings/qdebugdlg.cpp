@@ -33,6 +33,7 @@ QSize fittedSize(QSize picture)
 QDebugDlg::QDebugDlg(QWidget *parent)
     : QWidget(parent)
     , ui(std::make_unique<Ui_QDebugDlg>())
+    , m_timer(this)
 {
     ui->setupUi(this);
     setWindowIcon(QIcon(QLatin1String(hxViewer::kStationIcon)));

@@ -47,6 +47,6 @@ private:
     void showPicture(const Result2Ui &result);
 
     std::unique_ptr<Ui_QDebugDlg> ui;
-    QTimer m_timer;
+    QTimer m_timer; // a child of the page, so it is found among its children
     IWheelCtrl *m_wheelCtrl = nullptr;
 };

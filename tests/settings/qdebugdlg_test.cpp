@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -143,24 +144,28 @@ TEST_F(DebugDlgTest, OneTriggerPerPressOfTakeOne)
     EXPECT_EQ(triggers.count(), 2);
 }
 
-// One trigger per period of 2000 ms: never sooner (a coarse timer may fire 5 % early), and on
-// an idle page well before a second period has passed.
+// One trigger per period of 2000 ms: the page's timer runs at that period while the simulation
+// runs, and no trigger comes sooner (a coarse timer may fire 5 % early). The period is read
+// from the timer, not from the clock: a loaded machine delays the triggers at will.
 TEST_F(DebugDlgTest, TheSimulatedDetectionTriggersEveryTwoSeconds)
 {
     constexpr qint64 kEarliestMs = 1900;
-    constexpr qint64 kLatestMs = 4000;
     QSignalSpy triggers(&page, &QDebugDlg::sgTriggerCam);
     QElapsedTimer sinceStart;
     sinceStart.start();
     button("Dhx_StartDetect_button")->click();
+    const auto *timer = page.findChild<QTimer *>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 2000);
     ASSERT_TRUE(triggers.wait(kTriggerWaitMs));
     const qint64 first = sinceStart.elapsed();
     ASSERT_TRUE(triggers.wait(kTriggerWaitMs));
     const qint64 second = sinceStart.elapsed();
     button("Dhx_StartDetect_button")->click();
 
+    EXPECT_FALSE(timer->isActive());
     EXPECT_GE(first, kEarliestMs);
-    EXPECT_LT(first, kLatestMs);
     EXPECT_GE(second - first, kEarliestMs);
     EXPECT_EQ(triggers.count(), 2);
 }
