@@ -52,6 +52,27 @@ bool standardised(cv::Mat &picture, const cv::Mat &statsMask, int mean, int devi
     return true;
 }
 
+// normalizeWeighted's masks from the pixels below the limit (`valid`, CV_8U 0 or 255).
+WeightedMasks masksOf(const cv::Mat &valid, const cv::Mat &ringMask, const cv::Mat &weights)
+{
+    WeightedMasks masks;
+    masks.statistics = valid & ringMask & (weights > 0);
+    // weights x valid, made in place to keep one picture fewer alive.
+    valid.convertTo(masks.profileWeights, CV_32F);
+    cv::multiply(weights, masks.profileWeights, masks.profileWeights);
+    return masks;
+}
+
+// normalizeWeighted's steps after the blur.
+bool normalizeBlurred(cv::Mat &picture, const WeightedMasks &masks, int mean, int deviation)
+{
+    if (!standardised(picture, masks.statistics, mean, deviation))
+        return false;
+    picture = ProfileGeometries::radial(picture.size())->normalize(picture, masks.profileWeights,
+                                                                   CompareConstants::kRadialScale);
+    return true;
+}
+
 } // namespace
 
 bool greyPicture(const cv::Mat &picture, cv::Mat &grey)
@@ -124,17 +145,18 @@ bool normalizeWeighted(cv::Mat &picture, const cv::Mat &ringMask, const cv::Mat 
                        int limit)
 {
     blurredFloat(picture);
-    const cv::Mat valid = picture < limit;
-    const cv::Mat statsMask = valid & ringMask & (weights > 0);
-    if (!standardised(picture, statsMask, mean, deviation))
-        return false;
-    // The profile weights are weights x valid, made in place to keep one picture fewer alive.
-    cv::Mat profileWeights;
-    valid.convertTo(profileWeights, CV_32F);
-    cv::multiply(weights, profileWeights, profileWeights);
-    picture = ProfileGeometries::radial(picture.size())->normalize(picture, profileWeights,
-                                                                   CompareConstants::kRadialScale);
-    return true;
+    return normalizeBlurred(picture, masksOf(picture < limit, ringMask, weights), mean, deviation);
+}
+
+WeightedMasks belowLimitMasks(const cv::Mat &ringMask, const cv::Mat &weights)
+{
+    return masksOf(cv::Mat(weights.size(), CV_8U, cv::Scalar(kMaskOn)), ringMask, weights);
+}
+
+bool normalizeWeighted(cv::Mat &picture, const WeightedMasks &masks, int mean, int deviation)
+{
+    blurredFloat(picture);
+    return normalizeBlurred(picture, masks, mean, deviation);
 }
 
 cv::Mat validShare(const cv::Mat &picture, int limit)

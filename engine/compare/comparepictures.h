@@ -45,6 +45,22 @@ bool normalizeImage(cv::Mat &picture, const cv::Mat &ringMask, int mean, int dev
 bool normalizeWeighted(cv::Mat &picture, const cv::Mat &ringMask, const cv::Mat &weights, int mean, int deviation,
                        int limit);
 
+// The masks of normalizeWeighted once the picture is blurred: the statistics
+// mask (CV_8U) and the per-radius profile's weights (CV_32F).
+struct WeightedMasks
+{
+    cv::Mat statistics;
+    cv::Mat profileWeights;
+};
+
+// normalizeWeighted's masks for a picture that lies below the limit
+// throughout once blurred: they depend on the ring and the weights only.
+WeightedMasks belowLimitMasks(const cv::Mat &ringMask, const cv::Mat &weights);
+
+// normalizeWeighted with its masks made beforehand (belowLimitMasks) of a
+// picture that lies below the limit throughout once blurred.
+bool normalizeWeighted(cv::Mat &picture, const WeightedMasks &masks, int mean, int deviation);
+
 // CV_32F of the picture's size: 1 where picture < limit, 0 elsewhere.
 cv::Mat validShare(const cv::Mat &picture, int limit);
 

@@ -84,20 +84,23 @@ std::vector<PixelRun> reachOfRing(const cv::Mat &ringMask, const cv::Mat &ringWe
     return runs;
 }
 
-// The per-degree profile of `compareBase` under ring x weight map, divided by
-// that weight's profile, as matchAngularProfile takes a reference's; empty for
-// pictures of other sizes.
-cv::Mat baseProfile(const cv::Mat &compareBase, const cv::Mat &ringWeights, const cv::Mat &partWeights)
+// What a half's plan holds for a turned picture below the grey limit:
+// turnedAndMatched's weights and masks for it and the compare base's profile
+// under those weights, divided by that weight's profile as matchAngularProfile
+// takes a reference's. Nothing for pictures that do not fit one another.
+void planBelowLimit(FinishPlan::Half &half, const cv::Mat &ring, const cv::Mat &ringWeights,
+                    const cv::Mat &partWeights, const cv::Mat &compareBase)
 {
-    if (compareBase.empty() || compareBase.type() != CV_32FC1 || ringWeights.size() != compareBase.size()
-        || partWeights.size() != compareBase.size())
-        return cv::Mat();
-    cv::Mat weights;
-    cv::multiply(ringWeights, partWeights, weights);
+    if (compareBase.empty() || compareBase.type() != CV_32FC1 || ring.size() != compareBase.size()
+        || ringWeights.size() != compareBase.size() || partWeights.size() != compareBase.size())
+        return;
+    // ring x (valid = 1) x weight map, as turnedAndMatched multiplies them.
+    cv::multiply(ringWeights, partWeights, half.weights);
+    half.masks = ComparePictures::belowLimitMasks(ring, partWeights);
     cv::Mat profile;
     cv::Mat weightProfile;
-    ProfileGeometries::angular(compareBase.size())->profile(compareBase, weights, profile, weightProfile);
-    return TrelmoUtils::safeDivide(profile, weightProfile);
+    ProfileGeometries::angular(compareBase.size())->profile(compareBase, half.weights, profile, weightProfile);
+    half.baseProfile = TrelmoUtils::safeDivide(profile, weightProfile);
 }
 
 // matchAngularProfile of `picture` with a reference whose profile under `weights` is `profile`.
@@ -210,8 +213,8 @@ FinishPlan ComparisonState::finishPlan() const
     FinishPlan plan;
     plan.outer.reach = reachOfRing(maskImage, maskWeight);
     plan.inner.reach = reachOfRing(insideMaskImage, insideMaskWeight);
-    plan.outer.baseProfile = baseProfile(compareBaseImage, maskWeight, weightMat);
-    plan.inner.baseProfile = baseProfile(insideCompareBaseImage, insideMaskWeight, insideWeightimage);
+    planBelowLimit(plan.outer, maskImage, maskWeight, weightMat, compareBaseImage);
+    planBelowLimit(plan.inner, insideMaskImage, insideMaskWeight, insideWeightimage, insideCompareBaseImage);
     return plan;
 }
 
@@ -245,17 +248,25 @@ bool ComparisonState::turnedAndMatched(const cv::Mat &source, double angle, Comp
     } else {
         turned = TrelmoUtils::rotateAboutPoint(source, centre, static_cast<float>(angle));
     }
-    // ring x valid x weights, each product in place: the finishes of several models run at once.
-    weights = ComparePictures::validShare(turned, grayLimit);
-    cv::multiply(ringWeights, weights, weights);
-    cv::multiply(weights, partWeights, weights);
-    if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal, grayLimit))
-        return false;
+    // An 8-bit picture lies below a grey limit above 255, also once blurred: the plan holds what
+    // depends on the pixels below the limit.
+    const bool planned = half && !half->weights.empty() && source.type() == CV_8UC1 && grayLimit > UCHAR_MAX;
+    if (planned) {
+        weights = half->weights;
+        if (!ComparePictures::normalizeWeighted(turned, half->masks, targetMeanVal, targetStddevVal))
+            return false;
+    } else {
+        // ring x valid x weights, each product in place: the finishes of several models run at once.
+        weights = ComparePictures::validShare(turned, grayLimit);
+        cv::multiply(ringWeights, weights, weights);
+        cv::multiply(weights, partWeights, weights);
+        if (!ComparePictures::normalizeWeighted(turned, ring, partWeights, targetMeanVal, targetStddevVal,
+                                                grayLimit))
+            return false;
+    }
     turned.setTo(0.0f, turned < 0.0f);
     const auto geometry = ProfileGeometries::angular(turned.size());
-    // An 8-bit picture lies below a grey limit above 255 throughout: its weights are the ring's
-    // times the weight map, those of the plan's profile.
-    if (half && !half->baseProfile.empty() && source.type() == CV_8UC1 && grayLimit > UCHAR_MAX)
+    if (planned)
         matchedToProfile(turned, weights, *geometry, half->baseProfile);
     else
         TrelmoUtils::matchAngularProfile(turned, weights, *geometry, compareBase);

@@ -2,6 +2,7 @@
 
 #include "comparedetail.h"
 #include "comparepart.h"
+#include "comparepictures.h"
 #include "ringkernel.h"
 
 #include <opencv2/core.hpp>
@@ -24,14 +25,18 @@ struct PreparedFrame
 
 // What the finish of one model state takes ready-made for each half: the
 // pixels of the turned picture it reads (the rest changes no distance, so the
-// turn may leave them 0), and the compare base's per-degree profile under the
-// half's ring and weight map, the one it matches a turned picture to whenever
-// none of the picture's pixels reaches the grey limit.
+// turn may leave them 0), and what depends only on the half's rings and
+// weight map for a turned picture that lies below the grey limit throughout
+// (as an 8-bit one does below a limit above 255): its effective weights, the
+// masks of its normalisation and the compare base's per-degree profile under
+// those weights.
 struct FinishPlan
 {
     struct Half
     {
         std::vector<PixelRun> reach;
+        cv::Mat weights; // ring x weight map, CV_32F
+        ComparePictures::WeightedMasks masks;
         cv::Mat baseProfile; // as matchAngularProfile divides it by its weights' profile
     };
     Half outer;
@@ -107,7 +112,8 @@ struct ComparisonState
     // degree to the part's compare base; outer pictures lose their values below
     // 10. `weights` receives the part's effective weights: ring x (source < grey
     // limit) x weight map. False without spread. With `half` (the part's half
-    // of finishPlan) the compare base's profile is taken from it and, unless
+    // of finishPlan) an 8-bit source below a grey limit above 255 takes the
+    // weights (sharing its pixels), masks and profile from it and, unless
     // `wholePicture`, only the reach is turned and the other pixels are 0,
     // which changes the picture off the reach only.
     bool turnedAndMatched(const cv::Mat &source, double angle, ComparePart part, cv::Mat &turned,
