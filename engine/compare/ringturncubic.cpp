@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 using namespace FixedPointWarp;
 
@@ -115,16 +116,22 @@ uint8_t cubicPixel(const cv::Mat &picture, const int16_t *w, int fixedX, int fix
     return roundedPixel(sum);
 }
 
+// Four bytes from any address, as one 32-bit lane.
+inline __m128i fourBytes(const uint8_t *p)
+{
+    int32_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return _mm_cvtsi32_si128(bytes);
+}
+
 // The sum of one pixel's 16 products whose 4 x 4 neighbours start at `s`:
 // rows 0 and 1, and rows 2 and 3, as 16-bit values beside their weights,
 // multiplied and added pairwise. Integer sums: any order gives the remap's.
 inline __m128i cubicProducts(const uint8_t *s, size_t step, const int16_t *w)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i top = _mm_unpacklo_epi32(_mm_cvtsi32_si128(*reinterpret_cast<const int32_t *>(s)),
-                                           _mm_cvtsi32_si128(*reinterpret_cast<const int32_t *>(s + step)));
-    const __m128i bottom = _mm_unpacklo_epi32(_mm_cvtsi32_si128(*reinterpret_cast<const int32_t *>(s + 2 * step)),
-                                              _mm_cvtsi32_si128(*reinterpret_cast<const int32_t *>(s + 3 * step)));
+    const __m128i top = _mm_unpacklo_epi32(fourBytes(s), fourBytes(s + step));
+    const __m128i bottom = _mm_unpacklo_epi32(fourBytes(s + 2 * step), fourBytes(s + 3 * step));
     const __m128i upper = _mm_madd_epi16(_mm_unpacklo_epi8(top, zero),
                                          _mm_load_si128(reinterpret_cast<const __m128i *>(w)));
     const __m128i lower = _mm_madd_epi16(_mm_unpacklo_epi8(bottom, zero),
@@ -178,7 +185,8 @@ void RingTurn::turnCubicOnto(const cv::Mat &picture, const std::vector<PixelRun>
                 const __m128i totals = _mm_add_epi32(_mm_unpacklo_epi64(a, b), _mm_unpackhi_epi64(a, b));
                 const __m128i values = _mm_srai_epi32(_mm_add_epi32(totals, half), kCoefficientBits);
                 const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(values, values), _mm_setzero_si128());
-                *reinterpret_cast<int32_t *>(out + x) = _mm_cvtsi128_si32(bytes);
+                const int32_t four = _mm_cvtsi128_si32(bytes);
+                std::memcpy(out + x, &four, sizeof four);
             }
         }
         for (; x < run.x1; ++x) {
