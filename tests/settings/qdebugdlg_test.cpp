@@ -146,7 +146,8 @@ TEST_F(DebugDlgTest, OneTriggerPerPressOfTakeOne)
 
 // One trigger per period of 2000 ms: the page's timer runs at that period while the simulation
 // runs, and no trigger comes sooner (a coarse timer may fire 5 % early). The period is read
-// from the timer, not from the clock: a loaded machine delays the triggers at will.
+// from the timer, not from the clock: a loaded machine delays the triggers at will, and a late
+// trigger is followed by one on the timer's own schedule, so only times since the start count.
 TEST_F(DebugDlgTest, TheSimulatedDetectionTriggersEveryTwoSeconds)
 {
     constexpr qint64 kEarliestMs = 1900;
@@ -166,7 +167,7 @@ TEST_F(DebugDlgTest, TheSimulatedDetectionTriggersEveryTwoSeconds)
 
     EXPECT_FALSE(timer->isActive());
     EXPECT_GE(first, kEarliestMs);
-    EXPECT_GE(second - first, kEarliestMs);
+    EXPECT_GE(second, 2 * kEarliestMs);
     EXPECT_EQ(triggers.count(), 2);
 }
 
