@@ -384,8 +384,10 @@ QLabel *stateLabel(const hxMainWin &win)
 // The station used to log "Could not start server" and run on without a line link for good.
 TEST_F(MainWinCommandsTest, ATakenPortIsShownUntilTheServerListensOnItAfterAll)
 {
+    // The blocker takes a port the system picks: a free port probed earlier may be gone by now.
     QTcpServer blocker;
-    ASSERT_TRUE(blocker.listen(QHostAddress::Any, port));
+    ASSERT_TRUE(blocker.listen(QHostAddress::Any, 0));
+    port = blocker.serverPort();
     hxMainWin &win = start({{"tcpServerPort", port}});
     const QString fault = QStringLiteral("线控服务未启动：端口 %1 被占用").arg(port);
     const auto *log = win.findChild<QTextBrowser *>(QStringLiteral("main_textBrowser"));
