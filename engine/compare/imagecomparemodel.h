@@ -1,12 +1,12 @@
 #pragma once
 
 #include "anglesearchresult.h"
-#include "trainingcourse.h"
 #include "comparedetail.h"
 #include "comparepart.h"
 #include "comparisonstate.h"
 #include "icomparemodel.h"
 #include "modelfilecontents.h"
+#include "trainingcourse.h"
 
 #include <opencv2/core.hpp>
 
@@ -33,7 +33,9 @@ struct DetectedCircle;
 //
 // Every public operation takes the model's own lock, so one model is used by one
 // thread at a time while different models may work at once. The angles of a
-// rotation search run on OpenCV's thread pool under the searching thread's lock.
+// rotation search run on OpenCV's thread pool under the searching thread's lock;
+// the pictures of a training or calibration pass run on the engine pool under
+// the calling thread's lock, their tasks reading a snapshot of the state only.
 class ImageCompareModel : public ICompareModel
 {
 public:
