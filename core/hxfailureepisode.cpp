@@ -13,9 +13,3 @@ int hxFailureEpisode::succeed()
     m_failures = 0;
     return failures;
 }
-
-bool hxFailureEpisode::isFailing() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_failures > 0;
-}

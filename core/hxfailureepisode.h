@@ -17,10 +17,8 @@ public:
     bool fail();
     // Ends the episode, if one runs; the failures it counted, 0 when none ran.
     int succeed();
-    // Whether an episode runs.
-    bool isFailing() const;
 
 private:
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     int m_failures = 0;
 };

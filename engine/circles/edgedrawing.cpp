@@ -304,13 +304,6 @@ EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, 
 }
 
 EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, int anchorThresh, int scanStep,
-                         int minChain, double smoothingSigma, bool gradientSum, CircleDetectorWorkspace &workspace)
-    : EdgeDrawing(std::move(picture), kind, gradThreshold, anchorThresh, scanStep, minChain, smoothingSigma,
-                  gradientSum, &workspace)
-{
-}
-
-EdgeDrawing::EdgeDrawing(cv::Mat picture, GradientKind kind, int gradThreshold, int anchorThresh, int scanStep,
                          int minChain, double smoothingSigma, bool gradientSum, CircleDetectorWorkspace *workspace)
     : m_ownWorkspace(workspace ? nullptr : std::make_unique<CircleDetectorWorkspace>())
     , m_workspace(workspace ? workspace : m_ownWorkspace.get())

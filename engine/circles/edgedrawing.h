@@ -23,10 +23,6 @@ public:
     // rows or columns gives no segments. The detection gets a workspace of its own.
     EdgeDrawing(cv::Mat picture, GradientKind gradientKind, int gradientThreshold, int anchorThreshold,
                 int anchorScanStep, int minChainLength, double sigma, bool useGradientSum);
-    // The same on the caller's workspace, which this object uses until it is destroyed.
-    EdgeDrawing(cv::Mat picture, GradientKind gradientKind, int gradientThreshold, int anchorThreshold,
-                int anchorScanStep, int minChainLength, double sigma, bool useGradientSum,
-                CircleDetectorWorkspace &workspace);
     ~EdgeDrawing();
     EdgeDrawing(const EdgeDrawing &) = delete;
     EdgeDrawing &operator=(const EdgeDrawing &) = delete;

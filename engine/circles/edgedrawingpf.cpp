@@ -27,11 +27,6 @@ EdgeDrawingPF::EdgeDrawingPF(cv::Mat picture)
 {
 }
 
-EdgeDrawingPF::EdgeDrawingPF(cv::Mat picture, CircleDetectorWorkspace &workspace)
-    : EdgeDrawingPF(std::move(picture), &workspace, true)
-{
-}
-
 EdgeDrawingPF::EdgeDrawingPF(cv::Mat picture, CircleDetectorWorkspace *workspace, bool lightBlur)
     : EdgeDrawing(std::move(picture), GradientKind::prewitt, kGradientThreshold, kAnchorThreshold, kAnchorScanStep,
                   kMinChainLength, kDetectionSigma, true, workspace)

@@ -14,8 +14,6 @@ public:
     // their pixels 255, and smoothImage is the source blurred with sigma 0.4. The detection gets a
     // workspace of its own.
     explicit EdgeDrawingPF(cv::Mat picture);
-    // The same on the caller's workspace, which this object uses until it is destroyed.
-    EdgeDrawingPF(cv::Mat picture, CircleDetectorWorkspace &workspace);
 
 protected:
     // For a derived detector that replaces smoothImage before it reads it: without lightBlur,

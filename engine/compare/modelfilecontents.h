@@ -42,6 +42,4 @@ struct ModelFileContents
     int averageDiameter = 0;
     float insideRadius = 0.0f;
     double insideCircleNum = 0.0;
-
-    bool loaded() const { return failure == Failure::None; }
 };
