@@ -19,8 +19,8 @@ void BatchTasks::add(int priority, std::function<void()> task)
 
 void BatchTasks::run()
 {
-    const EnginePool &pool = EnginePool::instance();
-    EnginePool::instance().parallelFor(pool.threadCount(), [this](int) { work(); });
+    EnginePool &pool = EnginePool::instance();
+    pool.parallelFor(pool.threadCount(), [this](int) { work(); });
     if (m_failure)
         std::rethrow_exception(m_failure);
 }

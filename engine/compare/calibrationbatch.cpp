@@ -1,7 +1,6 @@
 #include "calibrationbatch.h"
 
 #include "batchentry.h"
-#include "compareconstants.h"
 #include "enginepool.h"
 #include "exhaustivesearches.h"
 #include "modelpipelines.h"
@@ -11,8 +10,6 @@
 #include <exception>
 
 namespace {
-
-using namespace CompareConstants;
 
 // Pictures whose prepared frames, pyramids and turns are held at once.
 constexpr size_t kPicturesPerRound = 64;

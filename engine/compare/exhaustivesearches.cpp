@@ -26,18 +26,18 @@ void turnAndScore(ExhaustiveSearch &search, int first, int count)
     const RingLayout &layout = *search.ring->layout;
     AngleSearchResult &record = search.record;
     const cv::Point2f centre(AngleSearchResult::rotationCentre(search.picture));
-    // Slots off the ring stay 0, as the base holds them.
-    std::vector<float> slots(static_cast<size_t>(count) * layout.slotCount(), 0.0f);
-    std::vector<const float *> turned;
+    // The turn writes every slot, 0 off the ring as the base holds it.
+    float *slots = RingTurn::threadSlots(count * layout.slotCount());
+    const float *turned[kAnglesPerTask];
     for (int k = 0; k < count; ++k) {
-        float *out = slots.data() + static_cast<size_t>(k) * layout.slotCount();
+        float *out = slots + static_cast<size_t>(k) * layout.slotCount();
         RingTurn(layout.size(), centre, record.angleAt(first + k)).turnOnto(search.picture, layout, out);
-        turned.push_back(out);
+        turned[k] = out;
     }
     // The lanes score several bases against one turned picture; a square does not see the sign
     // of its difference (base - turned is exactly -(turned - base)), so several turned pictures
     // score against one base the same way.
-    RingLanes::scores(search.ring->base.ptr<float>(), turned.data(), record.scores.data() + first, count, layout);
+    RingLanes::scores(search.ring->base.ptr<float>(), turned, record.scores.data() + first, count, layout);
 }
 
 } // namespace
