@@ -116,10 +116,7 @@ void ModelManager::loadEntries(const QJsonObject &options, EntryLoading loading)
     const ModelFolders folders = ModelFolders::ofAppDir(m_appDir);
     const QList<WheelModel *> entries = m_models.values();
     std::vector<WheelModel::StoredFiles> files(size_t(entries.size()));
-    const auto read = [&](int i) {
-        if (folders.mayTouch(entries[i]->getName()))
-            files[size_t(i)] = entries[i]->readStoredFiles(folders.libraryFolder());
-    };
+    const auto read = [&](int i) { files[size_t(i)] = entries[i]->readStoredFiles(folders.libraryFolder()); };
     if (loading == EntryLoading::InParallel)
         EnginePool::instance().parallelFor(entries.size(), read);
     for (int i = 0; i < entries.size(); ++i) {

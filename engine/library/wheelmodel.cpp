@@ -191,6 +191,8 @@ bool WheelModel::loadCompareModel(const QString &root)
 WheelModel::StoredFiles WheelModel::readStoredFiles(const QString &root) const
 {
     StoredFiles files;
+    if (!ModelFolders(root).mayTouch(name))
+        return files;
     files.pictures = TemplateImageSet::readFolder(root, name);
     files.modelFile = readModelFile(root);
     return files;
