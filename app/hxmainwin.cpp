@@ -360,13 +360,20 @@ void hxMainWin::statusTick()
 
 void hxMainWin::watchUnstoredResults()
 {
-    const int waiting = m_wheelCtrl ? m_wheelCtrl->detectDB()->unstoredRowCount() : 0;
+    const DetectDataDB *database = m_wheelCtrl ? m_wheelCtrl->detectDB() : nullptr;
+    const int waiting = database ? database->unstoredRowCount() : 0;
+    const int dropped = database ? database->droppedRowCount() : 0;
     if (waiting == 0) {
         m_statusFaults.clear(StatusFaults::Source::UnstoredResults);
-        return;
-    }
-    if (m_statusFaults.raise(StatusFaults::Source::UnstoredResults, tr("%1 条结果未存入数据库").arg(waiting)))
+    } else if (m_statusFaults.raise(StatusFaults::Source::UnstoredResults, tr("%1 条结果未存入数据库").arg(waiting))) {
         emit sgShowDetectLog(tr("结果未能存入数据库，%1 条等待自动重试").arg(waiting));
+    }
+    // The queue was full: these results are lost for good.
+    if (dropped == 0) {
+        m_statusFaults.clear(StatusFaults::Source::DroppedResults);
+    } else if (m_statusFaults.raise(StatusFaults::Source::DroppedResults, tr("%1 条结果已丢弃").arg(dropped))) {
+        emit sgShowDetectLog(tr("等待存入数据库的结果已满，最早的结果被丢弃"));
+    }
 }
 
 void hxMainWin::refreshStateLabel()

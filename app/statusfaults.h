@@ -12,7 +12,7 @@
 class StatusFaults
 {
 public:
-    enum class Source { LinePort, UnstoredResults };
+    enum class Source { LinePort, UnstoredResults, DroppedResults };
 
     // Shows `text` for `source`; true when the source showed no fault before.
     bool raise(Source source, const QString &text);

@@ -203,6 +203,17 @@ int DetectDataDB::unstoredRowCount() const
     return m_unstoredCount.load();
 }
 
+int DetectDataDB::droppedRowCount() const
+{
+    return m_droppedCount.load();
+}
+
+void DetectDataDB::publishUnstoredCounts()
+{
+    m_unstoredCount = m_unstored.size();
+    m_droppedCount = m_unstored.dropped();
+}
+
 bool DetectDataDB::restoreUnstoredRows(const QString &file)
 {
     std::lock_guard<hxTicketLock> lock(*operationLock());
@@ -215,7 +226,7 @@ bool DetectDataDB::restoreUnstoredRows(const QString &file)
         qCWarning(hxCoreLog, "the result rows of the last run are not stored: %s", qUtf8Printable(error));
         return false;
     }
-    m_unstoredCount = m_unstored.size();
+    publishUnstoredCounts();
     if (unreadable > 0) {
         // What cannot be stored stays for a look by hand; the file's other rows are taken.
         const QString aside = damagedFileAsideName(file);
@@ -248,7 +259,7 @@ bool DetectDataDB::saveUnstoredRows()
                              "next start",
                   waiting, qUtf8Printable(databasePath()), qUtf8Printable(m_unstoredFile));
         m_unstored.clear();
-        m_unstoredCount = 0;
+        publishUnstoredCounts();
         return true;
     }
     qCCritical(hxCoreLog, "%d result rows are lost: %s", waiting, qUtf8Printable(error));
@@ -295,7 +306,7 @@ bool DetectDataDB::storeWaitingRows(QString *reason)
         resultRowInsert(m_unstored.front(), &insert, &error);
         const InsertOutcome outcome = tryInsert(insert, &error);
         if (outcome == InsertOutcome::Failed) {
-            m_unstoredCount = m_unstored.size();
+            publishUnstoredCounts();
             if (reason)
                 *reason = error;
             return false;
@@ -305,7 +316,7 @@ bool DetectDataDB::storeWaitingRows(QString *reason)
             qCWarning(hxCoreLog, "a waiting result row is refused and dropped: %s", qUtf8Printable(error));
         m_unstored.popFront();
     }
-    m_unstoredCount = 0;
+    publishUnstoredCounts();
     // The rows the file kept from the last run are in the table now.
     if (!m_unstoredFile.isEmpty() && QFile::exists(m_unstoredFile) && !QFile::remove(m_unstoredFile))
         qCWarning(hxCoreLog, "cannot remove %s: its rows are stored, and would be stored again at the next start",
@@ -323,7 +334,7 @@ void DetectDataDB::queueUnstoredRow(UnstoredRow row, const QString &reason)
                   qUtf8Printable(databasePath()), qUtf8Printable(reason), m_unstored.limit(),
                   ResultDb::kUnstoredRetryMs / 1000);
     m_unstored.append(std::move(row));
-    m_unstoredCount = m_unstored.size();
+    publishUnstoredCounts();
     m_unstoredRetry->start();
 }
 

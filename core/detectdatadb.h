@@ -65,6 +65,9 @@ public:
     void setUnstoredRowLimit(int limit);
     // The result rows waiting to be stored. Any thread.
     int unstoredRowCount() const;
+    // The rows the full queue dropped, oldest first, since it was last empty: results lost for
+    // good. Any thread.
+    int droppedRowCount() const;
     // Keeps the waiting rows in `file` at shutdown from now on, and stores first the rows the
     // file holds from the last run, in their order, before any other row (call it before the
     // first insert). The file goes once its rows are stored; one with lines that are no result
@@ -124,10 +127,14 @@ private:
     bool createLogTable();
     bool createPositioningTable();
 
+    // Tells other threads how many rows wait and how many were dropped; under the writer lock.
+    void publishUnstoredCounts();
+
     std::unique_ptr<hxIntervalThread> m_checkpointer;
     // Guarded by the writer lock.
     UnstoredRows m_unstored{ResultDb::kUnstoredRowsMax};
     QString m_unstoredFile;
     std::atomic<int> m_unstoredCount{0};
+    std::atomic<int> m_droppedCount{0};
     std::unique_ptr<hxIntervalThread> m_unstoredRetry;
 };

@@ -1,5 +1,6 @@
 // The main window's start-up, status tick, tray, close, About box, title, detection log and
 // flash, started in temporary application directories with the test modules.
+#include "detectdatadb.h"
 #include "freetcpport.h"
 #include "hxglobalconfig.h"
 #include "hxmain.h"
@@ -40,6 +41,10 @@
 #include <ostream>
 
 namespace {
+
+// Makes the result database refuse every recognition row, as a full disk does.
+const QString kFullResultTable = QStringLiteral(
+    "create trigger full before insert on kztable begin select raise(abort, 'database or disk is full'); end");
 
 // Generous: the machine is shared.
 constexpr int kWaitMs = 15000;
@@ -106,6 +111,22 @@ protected:
     T *child(const char *name) const
     {
         return window->findChild<T *>(QLatin1String(name));
+    }
+
+    // The status bar's label once it shows `text`; null when none does within kWaitMs.
+    QLabel *statusLabelShowing(const QString &text) const
+    {
+        QLabel *shown = nullptr;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                for (QLabel *label : child<QStatusBar>("statusBar")->findChildren<QLabel *>()) {
+                    if (label->text().contains(text))
+                        shown = label;
+                }
+                return shown != nullptr;
+            },
+            kWaitMs);
+        return found ? shown : nullptr;
     }
 
     // The page of that class, a window of its own.
@@ -273,21 +294,12 @@ TEST_F(MainWinTest, ResultsWaitingForTheDatabaseAreShownOnTheStateLabelAndOnceIn
 {
     hxMainWin &win = start();
     const SqliteProbe probe(appDir.filePath(QStringLiteral("wheelhubkz.db")));
-    probe.exec(QStringLiteral("create trigger full before insert on kztable "
-                              "begin select raise(abort, 'database or disk is full'); end"));
+    probe.exec(kFullResultTable);
     Result2Ui result;
     result.modeName = QStringLiteral("A12");
     win.wheelCtrl()->saveResult(&result);
-    QLabel *state = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (QLabel *label : child<QStatusBar>("statusBar")->findChildren<QLabel *>()) {
-                if (label->text().contains(QStringLiteral("条结果未存入数据库")))
-                    state = label;
-            }
-            return state != nullptr;
-        },
-        kWaitMs));
+    QLabel *state = statusLabelShowing(QStringLiteral("条结果未存入数据库"));
+    ASSERT_NE(state, nullptr);
     EXPECT_TRUE(state->text().startsWith(QStringLiteral("已停止检测...")) || state->text().startsWith(QStringLiteral("检测中...")))
         << "the detection state comes first: " << state->text().toStdString();
     EXPECT_TRUE(state->styleSheet().contains(QStringLiteral("orange")));
@@ -308,6 +320,36 @@ TEST_F(MainWinTest, ResultsWaitingForTheDatabaseAreShownOnTheStateLabelAndOnceIn
     EXPECT_FALSE(state->styleSheet().contains(QStringLiteral("orange")));
     EXPECT_EQ(probe.count(QStringLiteral("kztable")), 2);
     EXPECT_EQ(log->toPlainText().count(line), 1);
+}
+
+// A full queue of waiting results dropped its oldest while the label only showed it full.
+TEST_F(MainWinTest, ResultsDroppedFromAFullQueueAreShownOnTheStateLabelAndOnceInTheDetectionLog)
+{
+    hxMainWin &win = start();
+    const SqliteProbe probe(appDir.filePath(QStringLiteral("wheelhubkz.db")));
+    probe.exec(kFullResultTable);
+    win.wheelCtrl()->detectDB()->setUnstoredRowLimit(1);
+    Result2Ui result;
+    result.modeName = QStringLiteral("A12");
+    for (int i = 0; i < 3; ++i)
+        win.wheelCtrl()->saveResult(&result);
+    QLabel *state = statusLabelShowing(QStringLiteral("2 条结果已丢弃"));
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->text().contains(QStringLiteral("1 条结果未存入数据库"))) << state->text().toStdString();
+    const auto *log = child<QTextBrowser>("main_textBrowser");
+    const QString line = QStringLiteral("最早的结果被丢弃");
+    EXPECT_EQ(log->toPlainText().count(line), 1);
+
+    win.wheelCtrl()->saveResult(&result);
+    ASSERT_TRUE(QTest::qWaitFor([state] { return state->text().contains(QStringLiteral("3 条结果已丢弃")); },
+                                kWaitMs))
+        << state->text().toStdString();
+    EXPECT_EQ(log->toPlainText().count(line), 1) << "one line for the run";
+
+    probe.exec(QStringLiteral("drop trigger full"));
+    ASSERT_TRUE(QTest::qWaitFor([state] { return !state->text().contains(QStringLiteral("丢弃")); }, 60000))
+        << state->text().toStdString();
+    EXPECT_EQ(probe.count(QStringLiteral("kztable")), 1);
 }
 
 TEST_F(MainWinTest, StartUpRemovesTheHalfWrittenPicturesOfTheArchivesNewestDay)

@@ -531,12 +531,14 @@ TEST_F(ResultDbTest, AFullQueueDropsItsOldestRowsWithALineCountingThem)
         for (const char *model : {"R1", "R2", "R3", "R4"})
             EXPECT_FALSE(db->insertDetectResult(recognitionRow(model, "2024-05-01 08:00:00")));
         EXPECT_EQ(db->unstoredRowCount(), 2);
+        EXPECT_EQ(db->droppedRowCount(), 2);
     }
     const QStringList drops = reported.messages().filter("the oldest was dropped");
     ASSERT_EQ(drops.size(), 2) << reported.messages().join('\n').toStdString();
     EXPECT_TRUE(drops.at(1).contains("2 dropped")) << drops.at(1).toStdString();
     EXPECT_TRUE(db->insertDetectResult(recognitionRow("R5", "2024-05-01 08:00:00")));
     EXPECT_EQ(models(probe), (QList<QVariantList>{{"R3"}, {"R4"}, {"R5"}}));
+    EXPECT_EQ(db->droppedRowCount(), 0) << "a new run of failures counts from 0";
 }
 
 TEST(UnstoredResultFile, RowsWaitingAtShutdownAreStoredFirstAtTheNextStartThenTheFileGoes)

@@ -544,6 +544,14 @@
         <source>结果未能存入数据库，%1 条等待自动重试</source>
         <translation>Results could not be stored in the database; %1 wait and are retried automatically</translation>
     </message>
+    <message>
+        <source>%1 条结果已丢弃</source>
+        <translation>%1 results dropped</translation>
+    </message>
+    <message>
+        <source>等待存入数据库的结果已满，最早的结果被丢弃</source>
+        <translation>Too many results wait for the database; the oldest are dropped</translation>
+    </message>
 </context>
 <context>
     <name>hxOperatorDialogs</name>
